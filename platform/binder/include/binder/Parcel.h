@@ -1,0 +1,133 @@
+// Binder marshalling buffer: 4-byte aligned little-endian items, with a table
+// of objects (binders and file descriptors) kept beside the bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <utils/Errors.h>
+#include <utils/RefBase.h>
+#include <utils/String16.h>
+#include <utils/String8.h>
+
+namespace android {
+
+class IBinder;
+class IPCThreadState;
+
+class Parcel {
+public:
+    // Largest data size a parcel may hold (the transaction limit).
+    static constexpr size_t kMaxDataSize = 1024 * 1024;
+
+    // One entry of the object table. Each object occupies an 8-byte
+    // placeholder in the data at `offset`: int32 kind, int32 index into the
+    // table (-1 for a null binder, which has no table entry).
+    struct Object {
+        enum Kind : int32_t { kBinder = 1, kFd = 2 };
+        Kind kind = kBinder;
+        size_t offset = 0;
+        sp<IBinder> binder;  // kBinder
+        int fd = -1;         // kFd
+        bool ownsFd = false; // kFd: closed when the parcel is freed
+    };
+
+    Parcel();
+    ~Parcel();
+    Parcel(const Parcel&) = delete;
+    Parcel& operator=(const Parcel&) = delete;
+
+    const uint8_t* data() const;
+    size_t dataSize() const;
+    size_t dataAvail() const;
+    size_t dataPosition() const;
+    size_t dataCapacity() const;
+
+    status_t setDataSize(size_t size);
+    void setDataPosition(size_t pos) const;
+    status_t setDataCapacity(size_t size);
+    void freeData();
+
+    // Appends bytes [start, start+len) of `parcel` with the objects that lie
+    // wholly inside that range.
+    status_t appendFrom(const Parcel* parcel, size_t start, size_t len);
+
+    // Interface token: int32 strict-mode word, then the descriptor as String16.
+    status_t writeInterfaceToken(const String16& interface);
+    // Reads the token at the current position and compares it with
+    // `interface`; on success the position is right after the token.
+    bool enforceInterface(const String16& interface,
+                          IPCThreadState* threadState = nullptr) const;
+    // enforceInterface against binder->getInterfaceDescriptor().
+    bool checkInterface(IBinder* binder) const;
+
+    // First error that a read or write recorded (NO_ERROR when none).
+    status_t errorCheck() const;
+
+    status_t write(const void* data, size_t len);
+    void* writeInplace(size_t len);
+    status_t writeInt32(int32_t val);
+    status_t writeUint32(uint32_t val);
+    status_t writeInt64(int64_t val);
+    status_t writeUint64(uint64_t val);
+    status_t writeFloat(float val);
+    status_t writeDouble(double val);
+    status_t writeBool(bool val);
+    status_t writeCString(const char* str);
+    status_t writeString8(const String8& str);
+    status_t writeString16(const String16& str);
+    status_t writeString16(const char16_t* str, size_t len);
+    status_t writeStrongBinder(const sp<IBinder>& val);
+    // Takes ownership of fd when takeOwnership is set.
+    status_t writeFileDescriptor(int fd, bool takeOwnership = false);
+    status_t writeDupFileDescriptor(int fd);
+
+    // Raw bytes padded to 4; a short read returns NOT_ENOUGH_DATA and leaves
+    // `outData` untouched.
+    status_t read(void* outData, size_t len) const;
+    const void* readInplace(size_t len) const;
+    int32_t readInt32() const;
+    status_t readInt32(int32_t* pArg) const;
+    uint32_t readUint32() const;
+    status_t readUint32(uint32_t* pArg) const;
+    int64_t readInt64() const;
+    status_t readInt64(int64_t* pArg) const;
+    uint64_t readUint64() const;
+    status_t readUint64(uint64_t* pArg) const;
+    float readFloat() const;
+    status_t readFloat(float* pArg) const;
+    double readDouble() const;
+    status_t readDouble(double* pArg) const;
+    bool readBool() const;
+    const char* readCString() const;
+    String8 readString8() const;
+    status_t readString8(String8* pArg) const;
+    String16 readString16() const;
+    status_t readString16(String16* pArg) const;
+    sp<IBinder> readStrongBinder() const;
+    status_t readStrongBinder(sp<IBinder>* val) const;
+    // The descriptor stays owned by the parcel; -1 when none.
+    int readFileDescriptor() const;
+
+    // Object table, for the transport.
+    size_t objectCount() const;
+    const Object& objectAt(size_t index) const;
+    // Replaces bytes and objects (the transport's received form). Each
+    // object's offset must hold a matching placeholder; fails with BAD_VALUE
+    // otherwise, leaving the parcel empty.
+    status_t setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects);
+
+private:
+    status_t growData(size_t len);
+    status_t writeObject(Object obj);
+    const uint8_t* readAligned(size_t len) const;
+    void closeOwnedFds();
+
+    std::vector<uint8_t> mData;
+    std::vector<Object> mObjects;
+    mutable size_t mDataPos = 0;
+    mutable status_t mError = NO_ERROR;
+};
+
+}  // namespace android
