@@ -119,10 +119,22 @@ public:
     status_t setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects);
 
 private:
-    status_t growData(size_t len);
+    // Room for `len` bytes (padded to 4, zeroed) at the position, which moves
+    // past it; null with NO_MEMORY recorded beyond kMaxDataSize.
+    uint8_t* writeSpace(size_t len);
+    template <typename T> status_t writeScalar(T val);
     status_t writeObject(Object obj);
+    // `len` bytes at the position, which moves past them and their padding;
+    // null with NOT_ENOUGH_DATA recorded, position unchanged, when short.
     const uint8_t* readAligned(size_t len) const;
+    template <typename T> status_t readScalar(T* out) const;
+    template <typename T> T readScalar() const;
+    status_t readCounted(size_t unit, const uint8_t** out, int32_t* count) const;
+    status_t readObject(Object::Kind kind, const Object** out) const;
+    // Removes the objects whose placeholders overlap [begin, end).
+    void dropObjects(size_t begin, size_t end);
     void closeOwnedFds();
+    status_t fail(status_t err) const;
 
     std::vector<uint8_t> mData;
     std::vector<Object> mObjects;
