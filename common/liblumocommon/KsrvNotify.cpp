@@ -8,9 +8,9 @@ namespace lumo {
 using android::Mutex;
 
 void logKsrvMessage(const char* tag, int32_t msgType, int32_t ext1, int32_t ext2) {
-    if (msgType == KSRV_EVENT_INFO) {
+    if (msgType == android::KSRV_EVENT_INFO) {
         logPrint(ANDROID_LOG_WARN, tag, "info/warning (%d, %d)", ext1, ext2);
-    } else if (msgType == KSRV_EVENT_ERROR) {
+    } else if (msgType == android::KSRV_EVENT_ERROR) {
         logPrint(ANDROID_LOG_ERROR, tag, "error (%d, %d)", ext1, ext2);
     }
 }

@@ -102,7 +102,7 @@ private:
     bool deliver(std::atomic<int32_t>& counter) override {
         android::sp<Facade> facade = mFacade.promote();
         if (facade == nullptr) return false;
-        facade->notify(KSRV_EVENT_INFO, counter.fetch_add(1), 0);
+        facade->notify(android::KSRV_EVENT_INFO, counter.fetch_add(1), 0);
         return true;
     }
 

@@ -1,8 +1,11 @@
-// Types shared by the client libraries.
+// Common client header: the kind of a facade's notify message.
 #pragma once
 
-// Kind of a facade's notify message.
+namespace android {
+
 typedef enum {
     KSRV_EVENT_INFO = 0,
     KSRV_EVENT_ERROR = 1,
 } ksrv_event_type;
+
+}  // namespace android

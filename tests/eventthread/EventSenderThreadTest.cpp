@@ -98,7 +98,7 @@ TEST(EventSenderThread, NumbersInfoMessagesOncePerSecondAcrossFacadesOfOneClass)
     first->stop();
     ASSERT_GE(got.size(), 3u);
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(KSRV_EVENT_INFO, got[i].msgType);
+        EXPECT_EQ(android::KSRV_EVENT_INFO, got[i].msgType);
         EXPECT_EQ(i, got[i].ext1);
         EXPECT_EQ(0, got[i].ext2);
     }
