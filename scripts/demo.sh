@@ -1,12 +1,14 @@
 #!/bin/sh
 # Main job: installs, builds and runs lumoautotest.
+# Arguments are passed to the program: none (all suites), a suite name, or an
+# INI configuration file and a run mode.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
 scripts/deps.sh
 cmake -S . -B "$BUILD" -G Ninja >/dev/null
 cmake --build "$BUILD"
-if [ -x "$BUILD/lumoautotest/lumoautotest" ]; then
-  exec "$BUILD/lumoautotest/lumoautotest" "$@"
-fi
-echo "lumoautotest is not built yet"
+status=0
+"$BUILD/lumoautotest/lumoautotest" "$@" || status=$?
+echo "lumoautotest exited with status $status"
+exit "$status"
