@@ -187,15 +187,20 @@ status_t Parcel::writeObject(Object obj) {
         return NO_MEMORY;
     }
     obj.offset = start;
-    // Keep the table ordered by offset so that indices follow the data.
-    size_t index = 0;
-    while (index < mObjects.size() && mObjects[index].offset < start) ++index;
+    insertObject(std::move(obj));
+    return NO_ERROR;
+}
+
+// Adds `obj` to the table in offset order and writes the placeholders of it
+// and of the entries after it.
+void Parcel::insertObject(Object obj) {
+    size_t index = mObjects.size();
+    while (index > 0 && mObjects[index - 1].offset > obj.offset) --index;
     mObjects.insert(mObjects.begin() + static_cast<ptrdiff_t>(index), std::move(obj));
     for (size_t i = index; i < mObjects.size(); ++i) {
         storeInt32(&mData[mObjects[i].offset], mObjects[i].kind);
         storeInt32(&mData[mObjects[i].offset + 4], static_cast<int32_t>(i));
     }
-    return NO_ERROR;
 }
 
 status_t Parcel::writeStrongBinder(const sp<IBinder>& val) {
@@ -248,11 +253,7 @@ status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
             o.ownsFd = true;
         }
         o.offset = dest + (src.offset - start);
-        size_t index = 0;
-        while (index < mObjects.size() && mObjects[index].offset < o.offset) ++index;
-        mObjects.insert(mObjects.begin() + static_cast<ptrdiff_t>(index), std::move(o));
-        for (size_t i = index; i < mObjects.size(); ++i)
-            storeInt32(&mData[mObjects[i].offset + 4], static_cast<int32_t>(i));
+        insertObject(std::move(o));
     }
     return NO_ERROR;
 }

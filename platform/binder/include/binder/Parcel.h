@@ -45,12 +45,13 @@ public:
     size_t dataCapacity() const;
 
     status_t setDataSize(size_t size);
-    void setDataPosition(size_t pos) const;
+    void setDataPosition(size_t pos) const;  // clamped to dataSize()
     status_t setDataCapacity(size_t size);
     void freeData();
 
-    // Appends bytes [start, start+len) of `parcel` with the objects that lie
-    // wholly inside that range.
+    // Writes bytes [start, start+len) of `parcel` at the position, padded to
+    // 4, with the objects that lie wholly inside that range (renumbered; fds
+    // duplicated and owned). BAD_VALUE for a range outside `parcel`.
     status_t appendFrom(const Parcel* parcel, size_t start, size_t len);
 
     // Interface token: int32 strict-mode word, then the descriptor as String16.
@@ -74,14 +75,24 @@ public:
     status_t writeFloat(float val);
     status_t writeDouble(double val);
     status_t writeBool(bool val);
+    // The bytes and a NUL, padded.
     status_t writeCString(const char* str);
+    // int32 byte count, the bytes and a NUL, padded; a count of -1 reads as
+    // an empty string.
     status_t writeString8(const String8& str);
+    // int32 unit count, the UTF-16 units and a 0 unit, padded; a null `str`
+    // is written as the count -1 alone and reads as an empty string.
     status_t writeString16(const String16& str);
     status_t writeString16(const char16_t* str, size_t len);
     status_t writeStrongBinder(const sp<IBinder>& val);
+    // A null binder is the placeholder {kBinder, -1} with no table entry.
     // Takes ownership of fd when takeOwnership is set.
     status_t writeFileDescriptor(int fd, bool takeOwnership = false);
     status_t writeDupFileDescriptor(int fd);
+
+    // Reads never go past the data: a short read returns 0 / empty / null,
+    // records NOT_ENOUGH_DATA (BAD_VALUE, BAD_TYPE for a malformed item),
+    // leaves the position where it was and a status form's argument untouched.
 
     // Raw bytes padded to 4; a short read returns NOT_ENOUGH_DATA and leaves
     // `outData` untouched.
@@ -110,12 +121,14 @@ public:
     // The descriptor stays owned by the parcel; -1 when none.
     int readFileDescriptor() const;
 
-    // Object table, for the transport.
+    // Object table, for the transport: ordered by offset, entry i's
+    // placeholder holds {kind, i}. Writing over a placeholder drops its entry.
     size_t objectCount() const;
     const Object& objectAt(size_t index) const;
-    // Replaces bytes and objects (the transport's received form). Each
-    // object's offset must hold a matching placeholder; fails with BAD_VALUE
-    // otherwise, leaving the parcel empty.
+    // Replaces bytes and objects (the transport's received form), position 0.
+    // Entry i must be a non-null binder or an fd >= 0 whose 4-aligned offset,
+    // in increasing order, holds the placeholder {kind, i}; else BAD_VALUE,
+    // the parcel is left empty and the owned fds of `objects` are closed.
     status_t setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects);
 
 private:
@@ -124,6 +137,7 @@ private:
     uint8_t* writeSpace(size_t len);
     template <typename T> status_t writeScalar(T val);
     status_t writeObject(Object obj);
+    void insertObject(Object obj);
     // `len` bytes at the position, which moves past them and their padding;
     // null with NOT_ENOUGH_DATA recorded, position unchanged, when short.
     const uint8_t* readAligned(size_t len) const;
