@@ -28,8 +28,6 @@ public:
     // Loads ConfigName and sets every registered suite's Exmode.
     void LoadConfig();
 
-    static constexpr uint32_t kLogBufSize = 10240;
-
 protected:
     // Appends sLog; a text that does not fit is dropped whole. bInit is unused.
     void WriteLog(const char* sLog, bool bInit);
@@ -38,6 +36,8 @@ protected:
 
 private:
     friend class CmdManagerTestPeer;
+
+    static constexpr uint32_t kLogBufSize = 10240;
 
     CmdManager_LUMO();
     virtual ~CmdManager_LUMO();
