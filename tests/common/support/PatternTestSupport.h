@@ -1,0 +1,68 @@
+// Test helpers for client libraries built on the shared pattern.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <binder/IBinder.h>
+#include <binder/Parcel.h>
+#include <lumo/Log.h>
+#include <utils/String16.h>
+
+namespace lumo::test {
+
+struct LogLine {
+    int prio;
+    std::string tag;
+    std::string text;
+};
+
+// Captures system-log lines for its lifetime.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<LogLine> lines() const;
+    size_t count(int prio, const std::string& tag, const std::string& text) const;
+
+private:
+    mutable std::mutex mLock;
+    std::vector<LogLine> mLines;
+    LogSink mPrevious;
+};
+
+// Stands in for a remote binder in-process: forwards every transaction to
+// `target` but is not a local object, so death links really take place.
+// kill() reports its death to the linked recipients; later transactions
+// answer DEAD_OBJECT.
+class RemoteStandIn : public android::IBinder {
+public:
+    explicit RemoteStandIn(const android::sp<android::IBinder>& target);
+
+    // What linkToDeath answers (NO_ERROR by default; DEAD_OBJECT for a
+    // service that died between look-up and link).
+    void setLinkResult(android::status_t result);
+    void kill();
+    size_t linkedCount() const;
+
+    const android::String16& getInterfaceDescriptor() const override;
+    bool isBinderAlive() const override;
+    android::status_t pingBinder() override;
+    android::status_t transact(uint32_t code, const android::Parcel& data,
+                               android::Parcel* reply, uint32_t flags = 0) override;
+    android::status_t linkToDeath(const android::sp<DeathRecipient>& recipient,
+                                  void* cookie = nullptr, uint32_t flags = 0) override;
+    android::status_t unlinkToDeath(const android::wp<DeathRecipient>& recipient,
+                                    void* cookie = nullptr, uint32_t flags = 0,
+                                    android::wp<DeathRecipient>* outRecipient = nullptr) override;
+
+private:
+    android::sp<android::IBinder> mTarget;
+    mutable std::mutex mLock;
+    bool mDead = false;
+    android::status_t mLinkResult = android::NO_ERROR;
+    std::vector<android::wp<DeathRecipient>> mRecipients;
+};
+
+}  // namespace lumo::test
