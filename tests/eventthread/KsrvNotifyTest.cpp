@@ -145,8 +145,11 @@ TEST(KsrvNotify, NotifyLockSerialisesListenerCallsOfSeveralThreads) {
             });
         for (auto& t : threads) t.join();
         EXPECT_EQ(4u, l->calls.size());
-        if (serialised) EXPECT_EQ(1, most.load());
-        else EXPECT_GT(most.load(), 1);
+        if (serialised) {
+            EXPECT_EQ(1, most.load());
+        } else {
+            EXPECT_GT(most.load(), 1);
+        }
     }
 }
 
