@@ -4,6 +4,19 @@
 
 namespace android {
 
+enum {
+    DISCONNECT = IBinder::FIRST_CALL_TRANSACTION,
+    DBM_IS_NATIVE_DB_DIRTY,
+    DBM_CLEART_NATIVE_DB_DIRTY,
+    DBM_SET_DB_DIRTY_BY_APP,
+    DBM_SET_DEBUG_MODE,
+    DBM_GET_CUS_SQL_DB_TBL_NAME,
+    DBM_GET_CUS_SQL_DB_PATH_INFO,
+    DBM_SET_RECOVERY_DB_FLAG,
+    DBM_SET_DB_SETTING_MODE,
+    DBM_GET_DB_SETTING_MODE,
+};
+
 class BpDatabaseManager : public BpInterface<IDatabaseManager> {
 public:
     explicit BpDatabaseManager(const sp<IBinder>& impl) : BpInterface<IDatabaseManager>(impl) {}

@@ -6,6 +6,11 @@
 
 namespace android {
 
+enum {
+    NOTIFY_CALLBACK = IBinder::FIRST_CALL_TRANSACTION,
+    EVENT_NOTIFY_TEMPLATE,
+};
+
 class BpDatabaseManagerClient : public BpInterface<IDatabaseManagerClient> {
 public:
     explicit BpDatabaseManagerClient(const sp<IBinder>& impl)

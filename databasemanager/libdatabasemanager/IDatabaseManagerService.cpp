@@ -4,6 +4,10 @@
 
 namespace android {
 
+enum {
+    CONNECT = IBinder::FIRST_CALL_TRANSACTION,
+};
+
 class BpDatabaseManagerService : public BpInterface<IDatabaseManagerService> {
 public:
     explicit BpDatabaseManagerService(const sp<IBinder>& impl)

@@ -14,19 +14,6 @@ class IDatabaseManager : public IInterface, public LumoInterfaceWrapper {
 public:
     DECLARE_META_INTERFACE(DatabaseManager);
 
-    enum {
-        DISCONNECT = IBinder::FIRST_CALL_TRANSACTION,
-        DBM_IS_NATIVE_DB_DIRTY,
-        DBM_CLEART_NATIVE_DB_DIRTY,
-        DBM_SET_DB_DIRTY_BY_APP,
-        DBM_SET_DEBUG_MODE,
-        DBM_GET_CUS_SQL_DB_TBL_NAME,
-        DBM_GET_CUS_SQL_DB_PATH_INFO,
-        DBM_SET_RECOVERY_DB_FLAG,
-        DBM_SET_DB_SETTING_MODE,
-        DBM_GET_DB_SETTING_MODE,
-    };
-
     virtual void disconnect() = 0;
     virtual bool isNativeDatabaseDirty(int16_t databaseIndex) = 0;
     virtual void clearNativeDatabaseDirty(int16_t databaseIndex) = 0;

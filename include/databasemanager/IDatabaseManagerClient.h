@@ -13,11 +13,6 @@ class IDatabaseManagerClient : public IInterface, public LumoInterfaceWrapper {
 public:
     DECLARE_META_INTERFACE(DatabaseManagerClient);
 
-    enum {
-        NOTIFY_CALLBACK = IBinder::FIRST_CALL_TRANSACTION,
-        EVENT_NOTIFY_TEMPLATE,
-    };
-
     // msgType is a ksrv_event_type.
     virtual void notify(int32_t msgType, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;

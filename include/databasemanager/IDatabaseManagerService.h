@@ -13,10 +13,6 @@ class IDatabaseManagerService : public IInterface, public LumoInterfaceWrapper {
 public:
     DECLARE_META_INTERFACE(DatabaseManagerService);
 
-    enum {
-        CONNECT = IBinder::FIRST_CALL_TRANSACTION,
-    };
-
     virtual sp<IDatabaseManager> connect(const sp<IDatabaseManagerClient>& client) = 0;
 };
 

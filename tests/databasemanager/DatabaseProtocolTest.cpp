@@ -152,7 +152,7 @@ TEST(DatabaseProtocol, IndexWidthAndResultReading) {
     }
 
     ProxyOver<IDatabaseManager> p;
-    p.binder->setReply(IDatabaseManager::DBM_IS_NATIVE_DB_DIRTY, Reply::int32s({2}));
+    p.binder->setReply(2, Reply::int32s({2}));
     EXPECT_TRUE(p.proxy->isNativeDatabaseDirty(1));
 
     ProxyOver<IDatabaseManager> failing;
@@ -322,7 +322,7 @@ TEST(DatabaseProtocol, CallbackTracesAndDelivers) {
     data.writeInt32(1);
     data.writeInt32(2);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(-1, client->transact(IDatabaseManagerClient::NOTIFY_CALLBACK, data, &reply));
+    EXPECT_EQ(-1, client->transact(1, data, &reply));
     fflush(stdout);
     EXPECT_EQ("Receive NOTIFY_CALLBACK\n", testing::internal::GetCapturedStdout());
     EXPECT_TRUE(client->seen.empty());
