@@ -1,0 +1,96 @@
+#include <binder/BpBinder.h>
+
+#include <binder/Parcel.h>
+
+#include "Runtime.h"
+
+namespace android {
+
+BpBinder::BpBinder(std::string owner, uint64_t id) : mOwner(std::move(owner)), mId(id) {}
+
+BpBinder::~BpBinder() {
+    if (transport::Runtime* rt = transport::Runtime::getIfExists()) rt->proxyDestroyed(this);
+}
+
+const String16& BpBinder::getInterfaceDescriptor() const {
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        if (mHaveDescriptor) return mDescriptor;
+    }
+    Parcel data, reply;
+    status_t st = const_cast<BpBinder*>(this)->transact(INTERFACE_TRANSACTION, data, &reply);
+    std::lock_guard<std::mutex> l(mLock);
+    if (st == OK && !mHaveDescriptor) {
+        String16 d = reply.readString16();
+        if (d.size() > 0) {
+            mDescriptor = d;
+            mHaveDescriptor = true;
+        }
+    }
+    return mDescriptor;
+}
+
+bool BpBinder::isBinderAlive() const {
+    std::lock_guard<std::mutex> l(mLock);
+    return mAlive;
+}
+
+status_t BpBinder::pingBinder() {
+    Parcel data, reply;
+    return transact(PING_TRANSACTION, data, &reply);
+}
+
+status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
+    return transport::Runtime::get()->transact(this, code, data, reply, flags);
+}
+
+status_t BpBinder::linkToDeath(const sp<DeathRecipient>& recipient, void* cookie,
+                               uint32_t flags) {
+    if (recipient == nullptr) return BAD_VALUE;
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        if (!mAlive || mObitsSent) return DEAD_OBJECT;
+    }
+    // Proxies of ordinary objects are watched from birth; the service
+    // manager's only when asked.
+    if (!transport::Runtime::get()->watch(mOwner)) return DEAD_OBJECT;
+    std::lock_guard<std::mutex> l(mLock);
+    if (!mAlive || mObitsSent) return DEAD_OBJECT;
+    mObituaries.push_back(Obituary{recipient, cookie, flags});
+    return OK;
+}
+
+status_t BpBinder::unlinkToDeath(const wp<DeathRecipient>& recipient, void* cookie,
+                                 uint32_t flags, wp<DeathRecipient>* outRecipient) {
+    (void)flags;
+    std::lock_guard<std::mutex> l(mLock);
+    if (mObitsSent) return DEAD_OBJECT;
+    for (auto it = mObituaries.begin(); it != mObituaries.end(); ++it) {
+        if (it->recipient == recipient && it->cookie == cookie) {
+            if (outRecipient != nullptr) *outRecipient = it->recipient;
+            mObituaries.erase(it);
+            return OK;
+        }
+    }
+    return NAME_NOT_FOUND;
+}
+
+BpBinder* BpBinder::remoteBinder() { return this; }
+
+void BpBinder::sendObituary() {
+    std::vector<Obituary> obits;
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        mAlive = false;
+        if (mObitsSent) return;
+        mObitsSent = true;
+        obits.swap(mObituaries);
+    }
+    wp<IBinder> who(this);
+    for (const Obituary& o : obits) {
+        sp<DeathRecipient> r = o.recipient.promote();
+        if (r != nullptr) r->binderDied(who);
+    }
+}
+
+}  // namespace android

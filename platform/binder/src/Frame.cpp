@@ -1,0 +1,270 @@
+#include "Frame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace android {
+namespace transport {
+
+namespace {
+
+constexpr size_t kRecvChunk = 64 * 1024;
+
+uint32_t rd32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+uint64_t rd64(const uint8_t* p) {
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+void put32(std::vector<uint8_t>* out, uint32_t v) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
+    out->insert(out->end(), p, p + 4);
+}
+
+size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
+
+}  // namespace
+
+bool validEndpointName(const char* s, size_t len) {
+    if (len == 0 || len > kMaxNameLen || s[0] == '.') return false;
+    for (size_t i = 0; i < len; ++i) {
+        char c = s[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool validHeader(const FrameHeader& h) {
+    if (h.magic != kFrameMagic) return false;
+    if (h.type < kFrameHello || h.type > kFrameRelease) return false;
+    if (h.dataLen > kMaxFrameData) return false;
+    if (h.objCount > h.dataLen / 8) return false;
+    if (h.objBytes > h.objCount * (kObjectRecordBase + kMaxNameLen)) return false;
+    if (h.objBytes < h.objCount * kObjectRecordBase) return false;
+    if (h.fdCount > kMaxFrameFds || h.fdCount > h.objCount) return false;
+    return true;
+}
+
+void encodeObject(const WireObject& obj, std::vector<uint8_t>* out) {
+    put32(out, obj.kind);
+    put32(out, obj.offset);
+    const uint8_t* idp = reinterpret_cast<const uint8_t*>(&obj.id);
+    out->insert(out->end(), idp, idp + 8);
+    put32(out, static_cast<uint32_t>(obj.owner.size()));
+    out->insert(out->end(), obj.owner.begin(), obj.owner.end());
+    out->resize(out->size() + (pad4(obj.owner.size()) - obj.owner.size()), 0);
+}
+
+bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
+                   std::vector<WireObject>* out) {
+    out->clear();
+    out->reserve(h.objCount);
+    std::vector<bool> fdUsed(h.fdCount, false);
+    size_t pos = 0;
+    uint64_t nextFree = 0;  // first data offset not covered by an earlier object
+    for (uint32_t i = 0; i < h.objCount; ++i) {
+        if (len - pos < kObjectRecordBase) return false;
+        WireObject o;
+        o.kind = rd32(p + pos);
+        o.offset = rd32(p + pos + 4);
+        o.id = rd64(p + pos + 8);
+        uint32_t nameLen = rd32(p + pos + 16);
+        pos += kObjectRecordBase;
+        if (nameLen > kMaxNameLen || pad4(nameLen) > len - pos) return false;
+        if ((o.offset & 3) != 0 || o.offset < nextFree ||
+            uint64_t(o.offset) + 8 > h.dataLen)
+            return false;
+        nextFree = uint64_t(o.offset) + 8;
+        if (o.kind == 1) {  // binder
+            if (!validEndpointName(reinterpret_cast<const char*>(p + pos), nameLen)) return false;
+            o.owner.assign(reinterpret_cast<const char*>(p + pos), nameLen);
+        } else if (o.kind == 2) {  // descriptor
+            if (nameLen != 0 || o.id >= h.fdCount || fdUsed[o.id]) return false;
+            fdUsed[o.id] = true;
+        } else {
+            return false;
+        }
+        pos += pad4(nameLen);
+        out->push_back(std::move(o));
+    }
+    if (pos != len) return false;
+    for (bool used : fdUsed)
+        if (!used) return false;
+    return true;
+}
+
+FrameDecoder::~FrameDecoder() {
+    for (int fd : mFds) close(fd);
+}
+
+uint8_t* FrameDecoder::reserve(size_t min, size_t* avail) {
+    if (mStart == mEnd) {
+        mStart = mEnd = 0;
+    }
+    if (mCap - mEnd < min) {
+        size_t live = mEnd - mStart;
+        if (mStart > 0 && mCap - live >= min) {
+            memmove(mBuf.get(), mBuf.get() + mStart, live);
+        } else {
+            size_t cap = std::max(mCap * 2, live + min);
+            std::unique_ptr<uint8_t[]> grown(new uint8_t[cap]);
+            if (live > 0) memcpy(grown.get(), mBuf.get() + mStart, live);
+            mBuf = std::move(grown);
+            mCap = cap;
+        }
+        mStart = 0;
+        mEnd = live;
+    }
+    *avail = mCap - mEnd;
+    return mBuf.get() + mEnd;
+}
+
+void FrameDecoder::commit(size_t n) { mEnd += n; }
+
+void FrameDecoder::addFd(int fd) {
+    if (mFds.size() >= kMaxFrameFds * 4) {  // more than any sane backlog
+        close(fd);
+        mFailed = true;
+        return;
+    }
+    mFds.push_back(fd);
+}
+
+void FrameDecoder::feed(const uint8_t* p, size_t n) {
+    size_t avail = 0;
+    uint8_t* dst = reserve(n, &avail);
+    memcpy(dst, p, n);
+    commit(n);
+}
+
+FrameDecoder::Result FrameDecoder::next(Frame* out) {
+    if (mFailed) return kBad;
+    size_t have = mEnd - mStart;
+    if (have < sizeof(FrameHeader)) return kNeedMore;
+    FrameHeader h;
+    memcpy(&h, mBuf.get() + mStart, sizeof h);
+    if (!validHeader(h)) {
+        mFailed = true;
+        return kBad;
+    }
+    size_t total = sizeof h + size_t(h.dataLen) + size_t(h.objBytes);
+    if (have < total) return kNeedMore;
+    // Descriptors travel with the first byte of their frame, so by now they
+    // are all here.
+    if (mFds.size() < h.fdCount) {
+        mFailed = true;
+        return kBad;
+    }
+    const uint8_t* body = mBuf.get() + mStart + sizeof h;
+    std::vector<WireObject> objs;
+    if (!decodeObjects(h, body + h.dataLen, h.objBytes, &objs)) {
+        mFailed = true;
+        return kBad;
+    }
+    out->header = h;
+    out->data.assign(body, body + h.dataLen);
+    out->objects = std::move(objs);
+    out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
+    mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
+    mStart += total;
+    return kGotFrame;
+}
+
+int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
+              const std::vector<uint8_t>& objects, const std::vector<int>& fds) {
+    iovec iov[3];
+    iov[0].iov_base = const_cast<FrameHeader*>(&h);
+    iov[0].iov_len = sizeof h;
+    iov[1].iov_base = const_cast<uint8_t*>(data);
+    iov[1].iov_len = h.dataLen;
+    iov[2].iov_base = const_cast<uint8_t*>(objects.data());
+    iov[2].iov_len = objects.size();
+    size_t total = sizeof h + h.dataLen + objects.size();
+
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];
+    msghdr msg{};
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 3;
+    if (!fds.empty()) {
+        if (fds.size() > kMaxFrameFds) return -EINVAL;
+        msg.msg_control = ctl;
+        msg.msg_controllen = CMSG_SPACE(sizeof(int) * fds.size());
+        memset(ctl, 0, msg.msg_controllen);
+        cmsghdr* c = CMSG_FIRSTHDR(&msg);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
+        memcpy(CMSG_DATA(c), fds.data(), sizeof(int) * fds.size());
+    }
+    size_t sent = 0;
+    while (sent < total) {
+        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -errno;
+        }
+        sent += size_t(n);
+        msg.msg_control = nullptr;
+        msg.msg_controllen = 0;
+        // Skip what went out.
+        size_t skip = size_t(n);
+        while (msg.msg_iovlen > 0 && skip >= msg.msg_iov[0].iov_len) {
+            skip -= msg.msg_iov[0].iov_len;
+            ++msg.msg_iov;
+            --msg.msg_iovlen;
+        }
+        if (msg.msg_iovlen > 0) {
+            msg.msg_iov[0].iov_base = static_cast<uint8_t*>(msg.msg_iov[0].iov_base) + skip;
+            msg.msg_iov[0].iov_len -= skip;
+        }
+    }
+    return 0;
+}
+
+ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
+    size_t avail = 0;
+    uint8_t* dst = dec->reserve(kRecvChunk, &avail);
+    iovec iov{dst, avail};
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = ctl;
+    msg.msg_controllen = sizeof ctl;
+    ssize_t n;
+    do {
+        n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC | (block ? 0 : MSG_DONTWAIT));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        int err = errno;
+        dec->commit(0);
+        return -err;
+    }
+    dec->commit(size_t(n));
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        const uint8_t* fdp = CMSG_DATA(c);
+        for (size_t i = 0; i < count; ++i) {
+            int received;
+            memcpy(&received, fdp + i * sizeof(int), sizeof(int));
+            dec->addFd(received);
+        }
+    }
+    if (msg.msg_flags & MSG_CTRUNC) return -EPROTO;
+    return n;
+}
+
+}  // namespace transport
+}  // namespace android

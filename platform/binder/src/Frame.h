@@ -1,0 +1,123 @@
+// Wire frames of the socket transport and their incremental decoder.
+//
+// A frame is a fixed header, the parcel bytes, then one record per object of
+// the parcel's object table. File descriptors ride along as SCM_RIGHTS on the
+// same message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace android {
+namespace transport {
+
+constexpr uint32_t kFrameMagic = 0x3146424c;  // "LBF1"
+constexpr size_t kMaxFrameData = 1024 * 1024;
+constexpr size_t kMaxFrameFds = 64;
+constexpr size_t kMaxObjects = kMaxFrameData / 8;
+constexpr size_t kMaxNameLen = 64;
+constexpr size_t kObjectRecordBase = 20;  // kind, offset, id, name length
+
+enum FrameType : uint16_t {
+    kFrameHello = 1,        // data: the sender's endpoint name
+    kFrameTransaction = 2,  // target, code, flags, parcel
+    kFrameReply = 3,        // status, parcel
+    kFrameAcquire = 4,      // target: take one reference for the sender; replied
+    kFrameRelease = 5,      // target, code = count of references dropped
+};
+
+struct FrameHeader {
+    uint32_t magic;
+    uint16_t type;
+    uint16_t reserved;
+    uint32_t code;
+    uint32_t flags;
+    int32_t status;
+    uint32_t dataLen;
+    uint32_t objCount;
+    uint32_t objBytes;
+    uint32_t fdCount;
+    uint32_t pad;
+    uint64_t target;
+};
+static_assert(sizeof(FrameHeader) == 48, "frame header layout");
+
+// One object of a frame: a binder named by its owner endpoint and object id,
+// or a file descriptor by its index among the frame's descriptors.
+struct WireObject {
+    uint32_t kind = 0;  // Parcel::Object::Kind
+    uint32_t offset = 0;
+    uint64_t id = 0;
+    std::string owner;
+};
+
+// Endpoint names end up in socket paths: letters, digits, '.', '_', '-',
+// not starting with '.', at most kMaxNameLen.
+bool validEndpointName(const char* s, size_t len);
+
+// Checks a header on its own (magic, type, bounds).
+bool validHeader(const FrameHeader& h);
+
+// Appends the record of one object to `out`.
+void encodeObject(const WireObject& obj, std::vector<uint8_t>* out);
+
+// Decodes and checks the object records against the header: kinds, offsets
+// inside the data and 4-aligned, ascending without overlap, each descriptor
+// index used once and below fdCount, names valid.
+bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
+                   std::vector<WireObject>* out);
+
+// A complete frame as received.
+struct Frame {
+    FrameHeader header{};
+    std::vector<uint8_t> data;
+    std::vector<WireObject> objects;
+    std::vector<int> fds;  // owned: closed by the consumer
+};
+
+// Reassembles frames from a byte stream and the descriptors that arrived
+// with it. Any malformed input puts the decoder in a failed state for good.
+class FrameDecoder {
+public:
+    enum Result { kNeedMore, kGotFrame, kBad };
+
+    FrameDecoder() = default;
+    ~FrameDecoder();
+    FrameDecoder(const FrameDecoder&) = delete;
+    FrameDecoder& operator=(const FrameDecoder&) = delete;
+
+    // Space for at least `min` more bytes; commit() what was written there.
+    uint8_t* reserve(size_t min, size_t* avail);
+    void commit(size_t n);
+    void addFd(int fd);
+    // Convenience for byte feeds (tests, fuzzing).
+    void feed(const uint8_t* p, size_t n);
+
+    Result next(Frame* out);
+    bool failed() const { return mFailed; }
+    size_t buffered() const { return mEnd - mStart; }
+
+private:
+    std::unique_ptr<uint8_t[]> mBuf;
+    size_t mCap = 0;
+    size_t mStart = 0;
+    size_t mEnd = 0;
+    std::vector<int> mFds;
+    bool mFailed = false;
+};
+
+// Sends one frame (blocking, whole) on a stream socket. Returns 0 or -errno.
+int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
+              const std::vector<uint8_t>& objects, const std::vector<int>& fds);
+
+// Reads whatever is available (or blocks for some when `block`) into the
+// decoder, collecting passed descriptors. Returns bytes read, 0 on end of
+// stream, -errno on error (-EAGAIN when nothing is there yet).
+ssize_t receiveInto(int fd, FrameDecoder* dec, bool block);
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,67 @@
+#include <binder/IPCThreadState.h>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include "Runtime.h"
+
+namespace android {
+
+namespace {
+pthread_key_t gKey;
+pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
+}  // namespace
+
+void IPCThreadState::makeKey() { pthread_key_create(&gKey, &IPCThreadState::threadDestructor); }
+
+IPCThreadState* IPCThreadState::self() {
+    pthread_once(&gKeyOnce, &IPCThreadState::makeKey);
+    auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gKey));
+    if (st == nullptr) {
+        st = new IPCThreadState();
+        pthread_setspecific(gKey, st);
+    }
+    return st;
+}
+
+IPCThreadState* IPCThreadState::selfOrNull() {
+    pthread_once(&gKeyOnce, &IPCThreadState::makeKey);
+    return static_cast<IPCThreadState*>(pthread_getspecific(gKey));
+}
+
+void IPCThreadState::threadDestructor(void* st) {
+    delete static_cast<IPCThreadState*>(st);
+}
+
+IPCThreadState::IPCThreadState()
+    : mCallingPid(getpid()), mCallingUid(geteuid()),
+      mConnections(new transport::ThreadConnections()) {}
+
+IPCThreadState::~IPCThreadState() { delete mConnections; }
+
+sp<ProcessState> IPCThreadState::process() { return ProcessState::self(); }
+
+pid_t IPCThreadState::getCallingPid() const { return mCallingPid; }
+
+uid_t IPCThreadState::getCallingUid() const { return mCallingUid; }
+
+int64_t IPCThreadState::clearCallingIdentity() {
+    int64_t token = (int64_t(mCallingUid) << 32) | uint32_t(mCallingPid);
+    mCallingPid = getpid();
+    mCallingUid = geteuid();
+    return token;
+}
+
+void IPCThreadState::restoreCallingIdentity(int64_t token) {
+    mCallingUid = static_cast<uid_t>(uint64_t(token) >> 32);
+    mCallingPid = static_cast<pid_t>(uint32_t(token));
+}
+
+void IPCThreadState::joinThreadPool(bool /*isMain*/) {
+    ProcessState::self();
+    transport::Runtime::get()->joinThreadPool();
+}
+
+void IPCThreadState::flushCommands() {}
+
+}  // namespace android

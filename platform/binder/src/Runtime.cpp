@@ -1,0 +1,960 @@
+#include "Runtime.h"
+
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <binder/IPCThreadState.h>
+#include <log/log.h>
+#include <lumo/Log.h>
+
+namespace android {
+namespace transport {
+
+namespace {
+
+constexpr const char* kTag = "binder";
+constexpr int kSendTimeoutMs = 5000;
+
+thread_local bool tIsPoolThread = false;
+
+void setSendTimeout(int fd, int ms) {
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+std::string defaultDirectory() {
+    const char* env = getenv("LUMO_BINDER_DIR");
+    if (env != nullptr && env[0] != '\0') return env;
+    const char* xdg = getenv("XDG_RUNTIME_DIR");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/lumo-binder";
+    return "/tmp/lumo-binder-" + std::to_string(geteuid());
+}
+
+std::vector<uid_t> allowedUids() {
+    std::vector<uid_t> uids{geteuid(), 0};
+    const char* env = getenv("LUMO_BINDER_ALLOW_UIDS");
+    if (env == nullptr) return uids;
+    const char* p = env;
+    while (*p != '\0') {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long v = strtoul(p, &end, 10);
+        if (end == p || errno != 0 || v > 0xfffffffeUL) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "ignoring bad LUMO_BINDER_ALLOW_UIDS \"%s\"",
+                           env);
+            return {geteuid(), 0};
+        }
+        uids.push_back(static_cast<uid_t>(v));
+        p = end;
+        while (*p == ',' || *p == ' ') ++p;
+    }
+    return uids;
+}
+
+// The directory must be ours and private; a foreign or open one is refused.
+bool prepareDirectory(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot create %s: %s", dir.c_str(),
+                       strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) != 0) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                       "socket directory %s is not a private directory of ours", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string uniqueName() {
+    uint32_t r = 0;
+    if (getrandom(&r, sizeof r, 0) != sizeof r) {
+        r = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    char buf[48];
+    snprintf(buf, sizeof buf, "p%d-%08x", static_cast<int>(getpid()), r);
+    return buf;
+}
+
+FrameHeader makeHeader(uint16_t type) {
+    FrameHeader h{};
+    h.magic = kFrameMagic;
+    h.type = type;
+    return h;
+}
+
+void closeAll(std::vector<int>& fds) {
+    for (int fd : fds)
+        if (fd >= 0) close(fd);
+    fds.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+OutConn::~OutConn() {
+    if (fd >= 0) close(fd);
+}
+
+OutConn* ThreadConnections::find(const std::string& peer) {
+    auto it = mConns.find(peer);
+    return it == mConns.end() ? nullptr : it->second.get();
+}
+
+OutConn* ThreadConnections::add(const std::string& peer, int fd) {
+    auto c = std::make_unique<OutConn>();
+    c->fd = fd;
+    OutConn* raw = c.get();
+    mConns[peer] = std::move(c);
+    return raw;
+}
+
+void ThreadConnections::drop(const std::string& peer) { mConns.erase(peer); }
+
+// ---------------------------------------------------------------------------
+
+struct Runtime::Source {
+    enum Kind { kListen, kWake, kServer, kWatch };
+    explicit Source(Kind k, int f) : kind(k), fd(f) {}
+    virtual ~Source() = default;
+    Kind kind;
+    int fd;
+    std::string peer;  // kWatch: the peer watched
+};
+
+struct Runtime::ServerConn : Source {
+    ServerConn(int f, pid_t p, uid_t u) : Source(kServer, f), pid(p), uid(u) {}
+    FrameDecoder dec;
+    bool hello = false;
+    pid_t pid;
+    uid_t uid;
+};
+
+struct Runtime::Peer {
+    std::mutex lock;  // connecting and writes on the watch connection
+    int fd = -1;
+    Source* source = nullptr;
+};
+
+namespace {
+std::atomic<Runtime*> gRuntime{nullptr};
+std::mutex gRuntimeLock;
+}  // namespace
+
+Runtime* Runtime::get() {
+    Runtime* rt = gRuntime.load(std::memory_order_acquire);
+    if (rt != nullptr) return rt;
+    std::lock_guard<std::mutex> g(gRuntimeLock);
+    rt = gRuntime.load(std::memory_order_relaxed);
+    if (rt == nullptr) {
+        rt = new Runtime();
+        gRuntime.store(rt, std::memory_order_release);
+        atexit(&Runtime::atExit);
+    }
+    return rt;
+}
+
+Runtime* Runtime::getIfExists() { return gRuntime.load(std::memory_order_acquire); }
+
+Runtime::Runtime() : mDir(defaultDirectory()), mAllowedUids(allowedUids()) {
+    mEpoll = epoll_create1(EPOLL_CLOEXEC);
+    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    auto* wake = new Source(Source::kWake, mWakeFd);
+    epoll_event ev{};
+    ev.events = EPOLLIN;  // level: wakes every pool thread at exit
+    ev.data.ptr = wake;
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, mWakeFd, &ev);
+    mName = uniqueName();
+}
+
+std::string Runtime::selfName() {
+    std::lock_guard<std::mutex> g(mLock);
+    return mName;
+}
+
+std::string Runtime::pathOf(const std::string& name) const { return mDir + "/" + name + ".sock"; }
+
+bool Runtime::isSelf(const std::string& name) {
+    std::lock_guard<std::mutex> g(mLock);
+    return name == mName;
+}
+
+bool Runtime::ensureEndpoint() {
+    std::lock_guard<std::mutex> g(mLock);
+    if (mBound) return true;
+    if (mBindFailed) return false;
+    if (!bindEndpointLocked()) {
+        mBindFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Runtime::bindEndpointLocked() {
+    if (!prepareDirectory(mDir)) return false;
+    std::string path = pathOf(mName);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "socket path too long: %s", path.c_str());
+        return false;
+    }
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        bool replaced = false;
+        if (errno == EADDRINUSE) {
+            // A socket left by a process that is gone can be replaced.
+            int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            bool live = connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            close(probe);
+            if (!live && unlink(path.c_str()) == 0 &&
+                bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+                replaced = true;
+        }
+        if (!replaced) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot bind %s: %s", path.c_str(),
+                           strerror(errno));
+            close(fd);
+            return false;
+        }
+    }
+    if (listen(fd, 128) != 0) {
+        close(fd);
+        return false;
+    }
+    auto* src = new Source(Source::kListen, fd);
+    mListeners.push_back(src);
+    addSource(src);
+    mBound = true;
+    return true;
+}
+
+bool Runtime::peerAllowed(int fd, pid_t* pid, uid_t* uid) const {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    if (pid) *pid = cred.pid;
+    if (uid) *uid = cred.uid;
+    for (uid_t u : mAllowedUids)
+        if (u == cred.uid) return true;
+    return false;
+}
+
+int Runtime::connectTo(const std::string& name) {
+    if (!ensureEndpoint()) return -1;
+    std::string path = pathOf(name);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return -1;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int rc;
+    do {
+        rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        close(fd);
+        return -1;
+    }
+    uid_t uid = 0;
+    if (!peerAllowed(fd, nullptr, &uid)) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "endpoint %s belongs to uid %u, not allowed",
+                       name.c_str(), static_cast<unsigned>(uid));
+        close(fd);
+        return -1;
+    }
+    setSendTimeout(fd, kSendTimeoutMs);
+    std::string self = selfName();
+    FrameHeader h = makeHeader(kFrameHello);
+    h.dataLen = static_cast<uint32_t>(self.size());
+    if (sendFrame(fd, h, reinterpret_cast<const uint8_t*>(self.data()), {}, {}) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// ---------------------------------------------------------------------------
+// Objects.
+
+uint64_t Runtime::exportLocal(IBinder* local, const std::string& recipient, bool* ok) {
+    *ok = true;
+    uint64_t id;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (local == mContextObject.get()) return 0;
+        auto it = mLocalIds.find(local);
+        if (it != mLocalIds.end()) {
+            id = it->second;
+        } else {
+            id = mNextId++;
+            mLocalIds[local] = id;
+            mLocals[id].object = local;
+        }
+        mLocals[id].refs[recipient]++;
+    }
+    // The recipient is watched so that its references go when it dies.
+    if (watch(recipient)) return id;
+    *ok = false;
+    dropRefs(id, recipient, 1);
+    return 0;
+}
+
+void Runtime::dropRefs(uint64_t id, const std::string& peer, uint32_t count) {
+    sp<IBinder> dropped;  // released after the lock
+    std::lock_guard<std::mutex> g(mLock);
+    auto it = mLocals.find(id);
+    if (it == mLocals.end()) return;
+    auto r = it->second.refs.find(peer);
+    if (r == it->second.refs.end()) return;
+    if (r->second <= count)
+        it->second.refs.erase(r);
+    else
+        r->second -= count;
+    if (it->second.refs.empty()) {
+        dropped = it->second.object;
+        mLocalIds.erase(dropped.get());
+        mLocals.erase(it);
+    }
+}
+
+sp<IBinder> Runtime::lookupLocal(uint64_t id) {
+    std::lock_guard<std::mutex> g(mLock);
+    if (id == 0) return mContextObject;
+    auto it = mLocals.find(id);
+    return it == mLocals.end() ? nullptr : it->second.object;
+}
+
+sp<IBinder> Runtime::contextObject() {
+    std::lock_guard<std::mutex> g(mLock);
+    if (mContextObject != nullptr) return mContextObject;
+    if (mContextProxy == nullptr) mContextProxy = new BpBinder(kContextName, 0);
+    return mContextProxy;
+}
+
+sp<IBinder> Runtime::proxyFor(const std::string& owner, uint64_t id, bool firstParty) {
+    if (owner == kContextName && id == 0) return contextObject();
+    sp<BpBinder> bp;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto key = std::make_pair(owner, id);
+        auto it = mProxies.find(key);
+        if (it != mProxies.end()) bp = it->second.promote();
+        if (bp != nullptr) {
+            if (firstParty) bp->mWireRefs++;
+            return bp;
+        }
+        bp = new BpBinder(owner, id);
+        if (firstParty) bp->mWireRefs = 1;
+        mProxies[key] = bp;
+    }
+    bool alive = watch(owner);
+    if (alive && !firstParty) {
+        alive = acquireRemote(owner, id) == OK;
+        if (alive) {
+            std::lock_guard<std::mutex> g(mLock);
+            bp->mWireRefs++;
+        }
+    }
+    if (!alive) {
+        std::lock_guard<std::mutex> l(bp->mLock);
+        bp->mAlive = false;
+        bp->mObitsSent = true;
+    }
+    return bp;
+}
+
+void Runtime::proxyDestroyed(BpBinder* proxy) {
+    uint32_t count = 0;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mProxies.find(std::make_pair(proxy->mOwner, proxy->mId));
+        if (it != mProxies.end() && it->second.unsafe_get() == proxy) mProxies.erase(it);
+        count = proxy->mWireRefs;
+        proxy->mWireRefs = 0;
+    }
+    if (count > 0) sendRelease(proxy->mOwner, proxy->mId, count);
+}
+
+bool Runtime::watch(const std::string& owner) {
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (owner == mName) return true;
+        auto& slot = mPeers[owner];
+        if (!slot) slot = std::make_shared<Peer>();
+        peer = slot;
+    }
+    std::lock_guard<std::mutex> pl(peer->lock);
+    if (peer->fd >= 0) return true;
+    int fd = connectTo(owner);
+    if (fd < 0) {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mPeers.find(owner);
+        if (it != mPeers.end() && it->second == peer) mPeers.erase(it);
+        return false;
+    }
+    peer->fd = fd;
+    auto* src = new Source(Source::kWatch, fd);
+    src->peer = owner;
+    peer->source = src;
+    addSource(src);
+    return true;
+}
+
+void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count) {
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mPeers.find(owner);
+        if (it == mPeers.end()) return;  // gone: nothing to release
+        peer = it->second;
+    }
+    std::lock_guard<std::mutex> pl(peer->lock);
+    if (peer->fd < 0) return;
+    FrameHeader h = makeHeader(kFrameRelease);
+    h.target = id;
+    h.code = count;
+    sendFrame(peer->fd, h, nullptr, {}, {});
+}
+
+status_t Runtime::acquireRemote(const std::string& owner, uint64_t id) {
+    FrameHeader h = makeHeader(kFrameAcquire);
+    h.target = id;
+    Frame reply;
+    status_t st = roundTrip(owner, h, nullptr, {}, {}, &reply);
+    if (st != OK) return st;
+    return reply.header.status;
+}
+
+status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
+                          std::vector<uint8_t>* records, std::vector<int>* fds,
+                          uint32_t* count) {
+    size_t n = p.objectCount();
+    *count = static_cast<uint32_t>(n);
+    if (n == 0) return OK;
+    std::string self = selfName();
+    for (size_t i = 0; i < n; ++i) {
+        const Parcel::Object& o = p.objectAt(i);
+        WireObject w;
+        w.kind = static_cast<uint32_t>(o.kind);
+        w.offset = static_cast<uint32_t>(o.offset);
+        if (o.kind == Parcel::Object::kFd) {
+            if (fds->size() >= kMaxFrameFds) return BAD_VALUE;
+            w.id = fds->size();
+            fds->push_back(o.fd);
+        } else {
+            IBinder* b = o.binder.get();
+            if (b == nullptr) return BAD_VALUE;
+            if (BpBinder* remote = b->remoteBinder()) {
+                w.owner = remote->owner();
+                w.id = remote->objectId();
+            } else if (b->localBinder() != nullptr) {
+                bool ok = false;
+                w.id = exportLocal(b, recipient, &ok);
+                if (!ok) return DEAD_OBJECT;
+                w.owner = (w.id == 0) ? std::string(kContextName) : self;
+            } else {
+                return BAD_TYPE;
+            }
+        }
+        encodeObject(w, records);
+    }
+    return OK;
+}
+
+status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
+    std::vector<Parcel::Object> objs;
+    objs.reserve(f.objects.size());
+    std::string self = selfName();
+    auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
+    for (const WireObject& w : f.objects) {
+        Parcel::Object o;
+        o.kind = static_cast<Parcel::Object::Kind>(w.kind);
+        o.offset = w.offset;
+        if (w.kind == Parcel::Object::kFd) {
+            o.fd = f.fds[w.id];
+            f.fds[w.id] = -1;
+            o.ownsFd = true;
+        } else if (w.owner == self) {
+            o.binder = lookupLocal(w.id);
+        } else {
+            o.binder = proxyFor(w.owner, w.id, w.owner == sender);
+        }
+        if (o.kind == Parcel::Object::kBinder && o.binder == nullptr) {
+            // An object of ours that no longer exists reads as null.
+            if (o.offset + 8 <= f.data.size() && memcmp(f.data.data() + o.offset, &o.kind, 4) == 0)
+                put32(o.offset + 4, -1);
+            continue;
+        }
+        // Table positions shift when entries were dropped above.
+        if (o.offset + 8 <= f.data.size()) {
+            int32_t idx;
+            memcpy(&idx, f.data.data() + o.offset + 4, 4);
+            if (idx == static_cast<int32_t>(&w - f.objects.data()))
+                put32(o.offset + 4, static_cast<int32_t>(objs.size()));
+        }
+        objs.push_back(std::move(o));
+    }
+    closeAll(f.fds);
+    // On failure the parcel closes the descriptors it was handed.
+    return out->setIpcData(f.data.data(), f.data.size(), std::move(objs));
+}
+
+// ---------------------------------------------------------------------------
+// Client calls.
+
+status_t Runtime::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
+                            const std::vector<uint8_t>& records, const std::vector<int>& fds,
+                            Frame* replyOut) {
+    IPCThreadState* ts = IPCThreadState::self();
+    ThreadConnections* tc = ts->mConnections;
+    OutConn* c = tc->find(peer);
+    bool cached = c != nullptr;
+    for (;;) {
+        if (c == nullptr) {
+            int fd = connectTo(peer);
+            if (fd < 0) return DEAD_OBJECT;
+            c = tc->add(peer, fd);
+        }
+        if (sendFrame(c->fd, h, data, records, fds) == 0) break;
+        tc->drop(peer);
+        c = nullptr;
+        // A kept connection may have broken while idle (the peer restarted):
+        // nothing was delivered, so one fresh try.
+        if (!cached) return DEAD_OBJECT;
+        cached = false;
+    }
+    if (replyOut == nullptr) return OK;
+    for (;;) {
+        FrameDecoder::Result r = c->dec.next(replyOut);
+        if (r == FrameDecoder::kGotFrame) break;
+        if (r == FrameDecoder::kBad) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed reply from %s", peer.c_str());
+            tc->drop(peer);
+            return DEAD_OBJECT;
+        }
+        if (receiveInto(c->fd, &c->dec, true) <= 0) {
+            tc->drop(peer);
+            return DEAD_OBJECT;
+        }
+    }
+    if (replyOut->header.type != kFrameReply) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "unexpected frame from %s", peer.c_str());
+        closeAll(replyOut->fds);
+        tc->drop(peer);
+        return DEAD_OBJECT;
+    }
+    return OK;
+}
+
+status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
+                           uint32_t flags) {
+    {
+        std::lock_guard<std::mutex> l(proxy->mLock);
+        if (!proxy->mAlive) {
+            if (reply) reply->freeData();
+            return DEAD_OBJECT;
+        }
+    }
+    const std::string& owner = proxy->mOwner;
+    std::vector<uint8_t> records;
+    std::vector<int> fds;
+    uint32_t count = 0;
+    status_t st = flatten(data, owner, &records, &fds, &count);
+    if (st != OK) {
+        if (reply) reply->freeData();
+        return st;
+    }
+    FrameHeader h = makeHeader(kFrameTransaction);
+    h.code = code;
+    h.flags = flags;
+    h.target = proxy->mId;
+    h.dataLen = static_cast<uint32_t>(data.dataSize());
+    h.objCount = count;
+    h.objBytes = static_cast<uint32_t>(records.size());
+    h.fdCount = static_cast<uint32_t>(fds.size());
+    bool oneway = (flags & IBinder::FLAG_ONEWAY) != 0;
+    Frame f;
+    st = roundTrip(owner, h, data.data(), records, fds, oneway ? nullptr : &f);
+    if (st != OK || oneway) {
+        if (reply) reply->freeData();
+        return st;
+    }
+    if (f.header.status < 0 || reply == nullptr) {
+        closeAll(f.fds);
+        if (reply) reply->freeData();
+        return f.header.status < 0 ? f.header.status : OK;
+    }
+    st = unflatten(f, owner, reply);
+    if (st != OK) {
+        reply->freeData();
+        return st;
+    }
+    reply->setDataPosition(0);
+    return OK;
+}
+
+// ---------------------------------------------------------------------------
+// Server side.
+
+void Runtime::addSource(Source* src) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = src;
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, src->fd, &ev);
+}
+
+void Runtime::rearm(Source* src) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = src;
+    epoll_ctl(mEpoll, EPOLL_CTL_MOD, src->fd, &ev);
+}
+
+void Runtime::startThreadPool() {
+    ensureEndpoint();
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (mPoolStarted) return;
+        mPoolStarted = true;
+    }
+    spawnThread();
+}
+
+void Runtime::joinThreadPool() {
+    ensureEndpoint();
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        mPoolStarted = true;
+    }
+    poolLoop();
+}
+
+void Runtime::setMaxThreads(size_t n) {
+    std::lock_guard<std::mutex> g(mLock);
+    mMaxThreads = n;
+}
+
+size_t Runtime::maxThreads() const {
+    std::lock_guard<std::mutex> g(const_cast<std::mutex&>(mLock));
+    return mMaxThreads;
+}
+
+bool Runtime::becomeContextManager(const sp<IBinder>& object) {
+    std::lock_guard<std::mutex> g(mLock);
+    if (mBound || object == nullptr || object->localBinder() == nullptr) return false;
+    mName = kContextName;
+    mContextObject = object;
+    if (!bindEndpointLocked()) {
+        mContextObject = nullptr;
+        mBindFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void Runtime::spawnThread() {
+    size_t index;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (mSpawned >= mMaxThreads || mStopping) return;
+        index = ++mSpawned;
+    }
+    std::thread([this, index] {
+        char name[16];
+        snprintf(name, sizeof name, "binder:%zu", index);
+        pthread_setname_np(pthread_self(), name);
+        poolLoop();
+    }).detach();
+}
+
+void Runtime::poolLoop() {
+    tIsPoolThread = true;
+    IPCThreadState::self();
+    for (;;) {
+        mIdle.fetch_add(1);
+        epoll_event ev{};
+        int n = epoll_wait(mEpoll, &ev, 1, -1);
+        mIdle.fetch_sub(1);
+        mBusy.fetch_add(1);
+        if (mStopping.load()) {
+            mBusy.fetch_sub(1);
+            park();
+        }
+        if (n == 1) {
+            if (mIdle.load() == 0) spawnThread();
+            handleEvent(static_cast<Source*>(ev.data.ptr), ev.events);
+        }
+        mBusy.fetch_sub(1);
+    }
+}
+
+void Runtime::park() {
+    std::unique_lock<std::mutex> l(mParkLock);
+    for (;;) mParkCond.wait(l);
+}
+
+void Runtime::atExit() {
+    Runtime* rt = getIfExists();
+    if (rt == nullptr) return;
+    rt->mStopping.store(true);
+    uint64_t one = 1;
+    ssize_t ignored = write(rt->mWakeFd, &one, sizeof one);
+    (void)ignored;
+    // Let deliveries in progress finish (briefly); the calling thread may be
+    // one of them.
+    int self = tIsPoolThread ? 1 : 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (rt->mBusy.load() > self && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard<std::mutex> g(rt->mLock);
+    if (rt->mBound) unlink(rt->pathOf(rt->mName).c_str());
+}
+
+void Runtime::handleEvent(Source* src, uint32_t events) {
+    switch (src->kind) {
+        case Source::kWake:
+            return;
+        case Source::kListen:
+            acceptConnections();
+            rearm(src);
+            return;
+        case Source::kServer:
+            serve(static_cast<ServerConn*>(src));
+            return;
+        case Source::kWatch: {
+            char buf[64];
+            ssize_t n = recv(src->fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0 && !(events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR))) {
+                rearm(src);  // a peer never writes here; ignore
+                return;
+            }
+            if (n < 0 && errno == EAGAIN && !(events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR))) {
+                rearm(src);
+                return;
+            }
+            std::string peer = src->peer;
+            peerDied(peer);
+            return;
+        }
+    }
+}
+
+void Runtime::acceptConnections() {
+    std::vector<Source*> listeners;
+    for (;;) {
+        bool any = false;
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            listeners = mListeners;
+        }
+        for (Source* l : listeners) {
+            int fd = accept4(l->fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            any = true;
+            pid_t pid = 0;
+            uid_t uid = 0;
+            if (!peerAllowed(fd, &pid, &uid)) {
+                lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                               "refused connection from pid %d uid %u", static_cast<int>(pid),
+                               static_cast<unsigned>(uid));
+                close(fd);
+                continue;
+            }
+            setSendTimeout(fd, kSendTimeoutMs);
+            addSource(new ServerConn(fd, pid, uid));
+        }
+        if (!any) return;
+    }
+}
+
+void Runtime::closeServer(ServerConn* c) {
+    epoll_ctl(mEpoll, EPOLL_CTL_DEL, c->fd, nullptr);
+    close(c->fd);
+    delete c;
+}
+
+void Runtime::serve(ServerConn* c) {
+    ssize_t n = receiveInto(c->fd, &c->dec, false);
+    if (n == -EAGAIN) {
+        rearm(c);
+        return;
+    }
+    if (n == -EPROTO) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "too many descriptors from pid %d; disconnected",
+                       static_cast<int>(c->pid));
+        closeServer(c);
+        return;
+    }
+    bool eof = n <= 0;
+    for (;;) {
+        if (mStopping.load()) return;  // left disarmed: nothing more is delivered
+        Frame f;
+        FrameDecoder::Result r = c->dec.next(&f);
+        if (r == FrameDecoder::kNeedMore) break;
+        if (r == FrameDecoder::kBad || !handleFrame(c, f)) {
+            closeAll(f.fds);
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed frame from pid %d; disconnected",
+                           static_cast<int>(c->pid));
+            closeServer(c);
+            return;
+        }
+        closeAll(f.fds);
+    }
+    if (eof) {
+        closeServer(c);
+        return;
+    }
+    rearm(c);
+}
+
+void Runtime::sendReply(ServerConn* c, status_t status, const Parcel* reply) {
+    FrameHeader h = makeHeader(kFrameReply);
+    std::vector<uint8_t> records;
+    std::vector<int> fds;
+    uint32_t count = 0;
+    if (status == OK && reply != nullptr) {
+        status_t st = flatten(*reply, c->peer, &records, &fds, &count);
+        if (st != OK) {
+            status = st;
+            records.clear();
+            fds.clear();
+            count = 0;
+        }
+    }
+    h.status = status;
+    if (status == OK && reply != nullptr) {
+        h.dataLen = static_cast<uint32_t>(reply->dataSize());
+        h.objCount = count;
+        h.objBytes = static_cast<uint32_t>(records.size());
+        h.fdCount = static_cast<uint32_t>(fds.size());
+    }
+    sendFrame(c->fd, h, h.dataLen ? reply->data() : nullptr, records, fds);
+}
+
+bool Runtime::handleFrame(ServerConn* c, Frame& f) {
+    const FrameHeader& h = f.header;
+    if (!c->hello) {
+        if (h.type != kFrameHello || h.objCount != 0 ||
+            !validEndpointName(reinterpret_cast<const char*>(f.data.data()), f.data.size()))
+            return false;
+        c->peer.assign(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+        c->hello = true;
+        return true;
+    }
+    switch (h.type) {
+        case kFrameTransaction: {
+            bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
+            sp<IBinder> target = lookupLocal(h.target);
+            Parcel data;
+            if (unflatten(f, c->peer, &data) != OK) return false;
+            if (target == nullptr) {
+                if (!oneway) sendReply(c, DEAD_OBJECT, nullptr);
+                return true;
+            }
+            if (h.code == IBinder::PING_TRANSACTION) {
+                if (!oneway) sendReply(c, OK, nullptr);
+                return true;
+            }
+            IPCThreadState* ts = IPCThreadState::self();
+            pid_t savedPid = ts->mCallingPid;
+            uid_t savedUid = ts->mCallingUid;
+            ts->mCallingPid = c->pid;
+            ts->mCallingUid = c->uid;
+            Parcel reply;
+            status_t st = target->transact(h.code, data, &reply, h.flags);
+            ts->mCallingPid = savedPid;
+            ts->mCallingUid = savedUid;
+            if (!oneway) sendReply(c, st < 0 ? st : OK, st < 0 ? nullptr : &reply);
+            return true;
+        }
+        case kFrameAcquire: {
+            bool known;
+            {
+                std::lock_guard<std::mutex> g(mLock);
+                auto it = mLocals.find(h.target);
+                known = it != mLocals.end();
+                if (known) it->second.refs[c->peer]++;
+            }
+            if (known && !watch(c->peer)) {
+                dropRefs(h.target, c->peer, 1);
+                known = false;
+            }
+            sendReply(c, known ? OK : DEAD_OBJECT, nullptr);
+            return true;
+        }
+        case kFrameRelease:
+            dropRefs(h.target, c->peer, h.code);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Runtime::peerDied(const std::string& name) {
+    std::vector<sp<BpBinder>> proxies;
+    std::vector<sp<IBinder>> released;
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto pit = mPeers.find(name);
+        if (pit != mPeers.end()) {
+            peer = pit->second;
+            mPeers.erase(pit);
+        }
+        for (auto it = mProxies.lower_bound(std::make_pair(name, uint64_t(0)));
+             it != mProxies.end() && it->first.first == name; ++it) {
+            sp<BpBinder> bp = it->second.promote();
+            if (bp != nullptr) {
+                bp->mWireRefs = 0;
+                proxies.push_back(bp);
+            }
+        }
+        for (auto it = mLocals.begin(); it != mLocals.end();) {
+            it->second.refs.erase(name);
+            if (it->second.refs.empty()) {
+                released.push_back(it->second.object);
+                mLocalIds.erase(it->second.object.get());
+                it = mLocals.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (peer) {
+        std::lock_guard<std::mutex> pl(peer->lock);
+        if (peer->fd >= 0) {
+            epoll_ctl(mEpoll, EPOLL_CTL_DEL, peer->fd, nullptr);
+            close(peer->fd);
+            peer->fd = -1;
+            delete peer->source;
+            peer->source = nullptr;
+        }
+    }
+    for (auto& bp : proxies) bp->sendObituary();
+    proxies.clear();
+    released.clear();
+}
+
+}  // namespace transport
+}  // namespace android

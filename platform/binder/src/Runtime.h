@@ -1,0 +1,145 @@
+// The process-wide side of the socket transport: endpoint, peers, the table
+// of local objects that peers reference, proxies, and the pool's event loop.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <binder/BpBinder.h>
+#include <binder/Parcel.h>
+
+#include "Frame.h"
+
+namespace android {
+namespace transport {
+
+// Well-known endpoint of the service manager.
+constexpr const char* kContextName = "servicemanager";
+
+// A connection this thread opened to a peer for its own calls: it writes the
+// request and reads the reply itself.
+struct OutConn {
+    int fd = -1;
+    FrameDecoder dec;
+    ~OutConn();
+};
+
+class ThreadConnections {
+public:
+    OutConn* find(const std::string& peer);
+    OutConn* add(const std::string& peer, int fd);
+    void drop(const std::string& peer);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<OutConn>> mConns;
+};
+
+class Runtime {
+public:
+    // Created on first use, never destroyed.
+    static Runtime* get();
+    static Runtime* getIfExists();
+
+    // Client side.
+    status_t transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
+                      uint32_t flags);
+    sp<IBinder> contextObject();
+    // Makes sure death of `owner` will be noticed; false when it is gone.
+    bool watch(const std::string& owner);
+    void proxyDestroyed(BpBinder* proxy);
+
+    // Pool.
+    void startThreadPool();
+    void joinThreadPool();
+    void setMaxThreads(size_t n);
+    size_t maxThreads() const;
+    bool becomeContextManager(const sp<IBinder>& object);
+
+    std::string selfName();
+    const std::string& directory() const { return mDir; }
+
+private:
+    struct Source;
+    struct ServerConn;
+    struct Peer;
+    struct LocalEntry {
+        sp<IBinder> object;
+        std::unordered_map<std::string, uint32_t> refs;  // per peer endpoint
+    };
+
+    Runtime();
+    bool ensureEndpoint();
+    bool bindEndpointLocked();
+    int connectTo(const std::string& name);
+    bool peerAllowed(int fd, pid_t* pid, uid_t* uid) const;
+    std::string pathOf(const std::string& name) const;
+
+    // Parcel <-> frame.
+    status_t flatten(const Parcel& p, const std::string& recipient,
+                     std::vector<uint8_t>* records, std::vector<int>* fds, uint32_t* count);
+    status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
+    uint64_t exportLocal(IBinder* local, const std::string& recipient, bool* ok);
+    void dropRefs(uint64_t id, const std::string& peer, uint32_t count);
+    sp<IBinder> lookupLocal(uint64_t id);
+    sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
+    status_t acquireRemote(const std::string& owner, uint64_t id);
+    void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
+    bool isSelf(const std::string& name);
+    status_t roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
+                       const std::vector<uint8_t>& records, const std::vector<int>& fds,
+                       Frame* replyOut);
+
+    // Event loop.
+    void poolLoop();
+    void spawnThread();
+    void handleEvent(Source* src, uint32_t events);
+    void acceptConnections();
+    void serve(ServerConn* c);
+    bool handleFrame(ServerConn* c, Frame& f);
+    void sendReply(ServerConn* c, status_t status, const Parcel* reply);
+    void closeServer(ServerConn* c);
+    void peerDied(const std::string& name);
+    void rearm(Source* src);
+    void addSource(Source* src);
+    void park();
+    static void atExit();
+
+    std::string mDir;
+    std::vector<uid_t> mAllowedUids;
+    int mEpoll = -1;
+    int mWakeFd = -1;
+
+    std::mutex mLock;  // everything below
+    std::string mName;
+    bool mBound = false;
+    bool mBindFailed = false;
+    std::vector<Source*> mListeners;
+    sp<IBinder> mContextObject;
+    sp<IBinder> mContextProxy;
+    uint64_t mNextId = 1;
+    std::unordered_map<uint64_t, LocalEntry> mLocals;
+    std::unordered_map<IBinder*, uint64_t> mLocalIds;
+    std::map<std::pair<std::string, uint64_t>, wp<BpBinder>> mProxies;
+    std::unordered_map<std::string, std::shared_ptr<Peer>> mPeers;
+    bool mPoolStarted = false;
+    size_t mMaxThreads = 15;
+    size_t mSpawned = 0;
+
+    std::atomic<int> mIdle{0};
+    std::atomic<int> mBusy{0};
+    std::atomic<bool> mStopping{false};
+    std::mutex mParkLock;
+    std::condition_variable mParkCond;
+};
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,145 @@
+#include "TestService.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <binder/IPCThreadState.h>
+#include <binder/IServiceManager.h>
+#include <binder/ProcessState.h>
+
+#include "ProcessHarness.h"
+
+using namespace android;
+
+namespace transporttest {
+
+const char* const kServiceName = "test.transport";
+
+namespace {
+
+class Ops : public BBinder {
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        if (code == CB_ADD) return reply->writeInt32(data.readInt32() + 1);
+        return BBinder::onTransact(code, data, reply, flags);
+    }
+};
+
+class Service : public BBinder {
+public:
+    Service() : mOps(new Ops) {}
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        switch (code) {
+            case ECHO:
+                return reply->appendFrom(&data, 0, data.dataSize());
+            case STATUS: {
+                int32_t s = data.readInt32();
+                reply->writeInt32(77);
+                return s;
+            }
+            case CALL_BACK: {
+                sp<IBinder> cb = data.readStrongBinder();
+                int32_t n = data.readInt32();
+                if (cb == nullptr) return BAD_VALUE;
+                Parcel d, r;
+                d.writeInt32(n);
+                status_t st = cb->transact(CB_ADD, d, &r);
+                if (st != OK) return st;
+                return reply->writeInt32(r.readInt32() + 1);
+            }
+            case KEEP: {
+                std::lock_guard<std::mutex> g(mLock);
+                mKept = data.readStrongBinder();
+                return OK;
+            }
+            case DROP: {
+                sp<IBinder> old;  // released after the lock
+                std::lock_guard<std::mutex> g(mLock);
+                old = mKept;
+                mKept.clear();
+                return OK;
+            }
+            case NOTIFY_KEPT: {
+                sp<IBinder> kept;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    kept = mKept;
+                }
+                if (kept == nullptr) return BAD_VALUE;
+                Parcel d;
+                d.writeInt32(data.readInt32());
+                return kept->transact(CB_EVENT, d, nullptr, FLAG_ONEWAY);
+            }
+            case GET_OPS:
+                return reply->writeStrongBinder(mOps);
+            case IS_OPS:
+                return reply->writeInt32(data.readStrongBinder() == mOps ? 1 : 0);
+            case SLOW_DOUBLE: {
+                int now = ++mParallel;
+                int seen = mMaxParallel.load();
+                while (now > seen && !mMaxParallel.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                --mParallel;
+                return reply->writeInt32(2 * data.readInt32());
+            }
+            case MAX_PARALLEL:
+                return reply->writeInt32(mMaxParallel.load());
+            case CALLER:
+                reply->writeInt32(IPCThreadState::self()->getCallingPid());
+                return reply->writeInt32(static_cast<int32_t>(IPCThreadState::self()->getCallingUid()));
+            case ONEWAY_BUMP:
+                ++mBumps;
+                return OK;
+            case BUMPS:
+                return reply->writeInt32(mBumps.load());
+            case READ_FD: {
+                int fd = data.readFileDescriptor();
+                if (fd < 0) return BAD_VALUE;
+                char buf[256];
+                ssize_t n = pread(fd, buf, sizeof buf, 0);
+                return reply->writeString8(String8(buf, n > 0 ? size_t(n) : 0));
+            }
+            case FLOOD: {
+                sp<IBinder> cb = data.readStrongBinder();
+                if (cb == nullptr) return BAD_VALUE;
+                std::thread([cb] {
+                    for (int i = 0;; ++i) {
+                        Parcel d;
+                        d.writeInt32(i);
+                        if (cb->transact(CB_EVENT, d, nullptr, FLAG_ONEWAY) != OK) return;
+                    }
+                }).detach();
+                return OK;
+            }
+            default:
+                return BBinder::onTransact(code, data, reply, flags);
+        }
+    }
+
+private:
+    sp<IBinder> mOps;
+    std::mutex mLock;
+    sp<IBinder> mKept;
+    std::atomic<int> mParallel{0};
+    std::atomic<int> mMaxParallel{0};
+    std::atomic<int> mBumps{0};
+};
+
+}  // namespace
+
+}  // namespace transporttest
+
+// argv[1]: service name (default kServiceName).
+LUMO_CHILD_ROLE(service) {
+    using namespace transporttest;
+    const char* name = argc > 1 ? argv[1] : kServiceName;
+    if (defaultServiceManager()->addService(String16(name), new Service) != OK) return 2;
+    ProcessState::self()->startThreadPool();
+    IPCThreadState::self()->joinThreadPool();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The service that the transport tests run in a child process, and the
+// roles of this test binary.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include <binder/Binder.h>
+#include <binder/Parcel.h>
+
+namespace transporttest {
+
+enum Code : uint32_t {
+    ECHO = android::IBinder::FIRST_CALL_TRANSACTION,  // reply = the request, objects included
+    STATUS,         // int32 s: writes 77, returns s
+    CALL_BACK,      // binder cb, int32 n: calls cb (CB_ADD, n), replies its answer + 1
+    KEEP,           // binder: held by the service
+    DROP,           // releases what KEEP held
+    NOTIFY_KEPT,    // one-way CB_EVENT to the held binder
+    GET_OPS,        // replies the service's second object
+    IS_OPS,         // binder: replies 1 when it is that object
+    SLOW_DOUBLE,    // int32 v: sleeps 20 ms, replies 2v
+    MAX_PARALLEL,   // replies the most SLOW_DOUBLE calls seen at once
+    CALLER,         // replies calling pid and uid
+    ONEWAY_BUMP,    // counts (sent one-way)
+    BUMPS,          // replies the count
+    READ_FD,        // fd: replies its content as String8
+    FLOOD,          // binder cb: one-way CB_EVENTs to it from a thread, until it dies
+};
+
+enum CallbackCode : uint32_t {
+    CB_ADD = 100,   // int32 n: replies n + 1000
+    CB_EVENT = 101, // one-way
+};
+
+extern const char* const kServiceName;
+
+}  // namespace transporttest

@@ -1,0 +1,370 @@
+// The binder layer between real processes: a service in a child process,
+// reached through the service manager.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <binder/BpBinder.h>
+#include <binder/IPCThreadState.h>
+#include <binder/IServiceManager.h>
+#include <binder/Parcel.h>
+#include <binder/ProcessState.h>
+#include <gtest/gtest.h>
+
+#include "ProcessHarness.h"
+#include "TestService.h"
+
+using namespace android;
+using namespace transporttest;
+using lumo::test::BinderEnv;
+using lumo::test::ChildProcess;
+using lumo::test::waitUntil;
+
+namespace {
+
+// Answers CB_ADD like the service's own object and records where it ran.
+class Callback : public BBinder {
+public:
+    explicit Callback(std::atomic<bool>* destroyed = nullptr) : mDestroyed(destroyed) {}
+    ~Callback() override {
+        if (mDestroyed) *mDestroyed = true;
+    }
+    std::atomic<int> events{0};
+    std::atomic<pthread_t> ranOn{};
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        ranOn = pthread_self();
+        if (code == CB_ADD) return reply->writeInt32(data.readInt32() + 1000);
+        if (code == CB_EVENT) {
+            ++events;
+            return OK;
+        }
+        return BBinder::onTransact(code, data, reply, flags);
+    }
+
+private:
+    std::atomic<bool>* mDestroyed;
+};
+
+class Recipient : public IBinder::DeathRecipient {
+public:
+    void binderDied(const wp<IBinder>& who) override {
+        std::lock_guard<std::mutex> g(mLock);
+        died.push_back(who.unsafe_get());
+        onPool.push_back(pthread_self() != mainThread);
+    }
+    std::vector<IBinder*> deaths() {
+        std::lock_guard<std::mutex> g(mLock);
+        return died;
+    }
+    pthread_t mainThread = pthread_self();
+    std::vector<bool> onPool;
+
+private:
+    std::mutex mLock;
+    std::vector<IBinder*> died;
+};
+
+class TransportTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        BinderEnv::shared();
+        ProcessState::self()->startThreadPool();
+    }
+
+    void SetUp() override {
+        mChild = ChildProcess::startRole("service");
+        ASSERT_TRUE(mChild);
+        ASSERT_TRUE(BinderEnv::shared().waitForService(kServiceName));
+        mService = defaultServiceManager()->getService(String16(kServiceName));
+        ASSERT_NE(mService, nullptr);
+        ASSERT_NE(mService->remoteBinder(), nullptr);
+    }
+
+    void TearDown() override {
+        mService.clear();
+        mChild.reset();  // killed
+        BinderEnv::shared().waitForServiceGone(kServiceName);
+    }
+
+    status_t call(uint32_t code, Parcel& data, Parcel* reply, uint32_t flags = 0) {
+        return mService->transact(code, data, reply, flags);
+    }
+
+    int32_t callInt(uint32_t code, int32_t arg) {
+        Parcel data, reply;
+        data.writeInt32(arg);
+        EXPECT_EQ(call(code, data, &reply), OK);
+        return reply.readInt32();
+    }
+
+    std::unique_ptr<ChildProcess> mChild;
+    sp<IBinder> mService;
+};
+
+TEST_F(TransportTest, EveryParcelTypeRoundTrips) {
+    sp<IBinder> local = new Callback;
+    const uint8_t raw3[3] = {1, 2, 3};
+    std::vector<uint8_t> raw2593(2593);
+    for (size_t i = 0; i < raw2593.size(); ++i) raw2593[i] = uint8_t(i * 7);
+
+    Parcel data, reply;
+    data.writeInterfaceToken(String16("test.token"));
+    data.writeInt32(-5);
+    data.writeUint32(0xfffffff0u);
+    data.writeInt64(-1234567890123LL);
+    data.writeFloat(1.5f);
+    data.writeDouble(-2.25);
+    data.writeBool(true);
+    data.writeCString("cstr");
+    data.writeString8(String8("utf8 ü"));
+    data.writeString16(String16("utf16"));
+    data.write(raw3, sizeof raw3);
+    data.write(raw2593.data(), raw2593.size());
+    data.writeStrongBinder(nullptr);
+    data.writeStrongBinder(local);
+    data.setDataPosition(data.dataSize());  // the whole parcel goes whatever the position
+    ASSERT_EQ(call(ECHO, data, &reply), OK);
+
+    EXPECT_EQ(reply.dataPosition(), 0u);
+    EXPECT_EQ(reply.dataSize(), data.dataSize());
+    EXPECT_TRUE(reply.enforceInterface(String16("test.token")));
+    EXPECT_EQ(reply.readInt32(), -5);
+    EXPECT_EQ(reply.readUint32(), 0xfffffff0u);
+    EXPECT_EQ(reply.readInt64(), -1234567890123LL);
+    EXPECT_EQ(reply.readFloat(), 1.5f);
+    EXPECT_EQ(reply.readDouble(), -2.25);
+    EXPECT_TRUE(reply.readBool());
+    EXPECT_STREQ(reply.readCString(), "cstr");
+    EXPECT_EQ(reply.readString8(), String8("utf8 ü"));
+    EXPECT_EQ(reply.readString16(), String16("utf16"));
+    uint8_t back3[3] = {};
+    EXPECT_EQ(reply.read(back3, 3), OK);
+    EXPECT_EQ(memcmp(back3, raw3, 3), 0);
+    std::vector<uint8_t> back(raw2593.size());
+    EXPECT_EQ(reply.read(back.data(), back.size()), OK);
+    EXPECT_EQ(back, raw2593);
+    EXPECT_EQ(reply.readStrongBinder(), nullptr);
+    EXPECT_EQ(reply.readStrongBinder(), local);  // came home: the local object itself
+    EXPECT_EQ(reply.dataAvail(), 0u);
+}
+
+TEST_F(TransportTest, FileDescriptorCrosses) {
+    int fd = memfd_create("fdtest", MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "through the socket", 18), 18);
+    Parcel data, reply;
+    data.writeFileDescriptor(fd, true);
+    ASSERT_EQ(call(READ_FD, data, &reply), OK);
+    EXPECT_EQ(reply.readString8(), String8("through the socket"));
+}
+
+TEST_F(TransportTest, OnlyNegativeStubStatusesCarry) {
+    struct Case {
+        int32_t stubStatus;
+        status_t expected;
+        bool replyData;
+    };
+    const Case cases[] = {
+        {-1, -1, false},
+        {UNKNOWN_TRANSACTION, UNKNOWN_TRANSACTION, false},
+        {0, OK, true},
+        {1, OK, true},
+        {42, OK, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stubStatus);
+        Parcel data, reply;
+        reply.writeInt32(5);  // stale content must go
+        data.writeInt32(c.stubStatus);
+        EXPECT_EQ(call(STATUS, data, &reply), c.expected);
+        EXPECT_EQ(reply.dataSize(), c.replyData ? 4u : 0u);
+        if (c.replyData) {
+            EXPECT_EQ(reply.readInt32(), 77);
+        }
+    }
+    Parcel data, reply;
+    EXPECT_EQ(call(0x00ffff00, data, &reply), UNKNOWN_TRANSACTION);  // BBinder's default
+}
+
+TEST_F(TransportTest, BindersTravelBothWays) {
+    Parcel data, reply;
+    ASSERT_EQ(call(GET_OPS, data, &reply), OK);
+    sp<IBinder> ops = reply.readStrongBinder();
+    ASSERT_NE(ops, nullptr);
+    ASSERT_NE(ops->remoteBinder(), nullptr);
+
+    // The same remote object reads as the same proxy.
+    Parcel again;
+    ASSERT_EQ(call(GET_OPS, data, &again), OK);
+    EXPECT_EQ(again.readStrongBinder(), ops);
+
+    // Calls on the received proxy, and the proxy sent home reads as the local object.
+    Parcel d, r;
+    d.writeInt32(4);
+    ASSERT_EQ(ops->transact(CB_ADD, d, &r), OK);
+    EXPECT_EQ(r.readInt32(), 5);
+    Parcel isOps, isOpsReply;
+    isOps.writeStrongBinder(ops);
+    ASSERT_EQ(call(IS_OPS, isOps, &isOpsReply), OK);
+    EXPECT_EQ(isOpsReply.readInt32(), 1);
+
+    // A third process (the service manager) passes the service on: same proxy.
+    EXPECT_EQ(defaultServiceManager()->checkService(String16(kServiceName)), mService);
+    EXPECT_EQ(mService->getInterfaceDescriptor(), String16());
+    EXPECT_EQ(mService->pingBinder(), OK);
+}
+
+TEST_F(TransportTest, NestedCallbackIsServedByAPoolThread) {
+    sp<Callback> cb = new Callback;
+    Parcel data, reply;
+    data.writeStrongBinder(cb);
+    data.writeInt32(7);
+    ASSERT_EQ(call(CALL_BACK, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 7 + 1000 + 1);
+    EXPECT_FALSE(pthread_equal(cb->ranOn.load(), pthread_self()));
+}
+
+TEST_F(TransportTest, OneWayCallsArriveInOrderBeforeALaterCall) {
+    for (int i = 0; i < 200; ++i) {
+        Parcel data;
+        ASSERT_EQ(call(ONEWAY_BUMP, data, nullptr, IBinder::FLAG_ONEWAY), OK);
+    }
+    Parcel data, reply;
+    ASSERT_EQ(call(BUMPS, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 200);
+}
+
+TEST_F(TransportTest, ConcurrentCallersDoNotDisturbEachOther) {
+    constexpr int kThreads = 8;
+    constexpr int kCalls = 10;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kCalls; ++i) {
+                Parcel data, reply;
+                int32_t v = t * 1000 + i;
+                data.writeInt32(v);
+                if (mService->transact(SLOW_DOUBLE, data, &reply) != OK || reply.readInt32() != 2 * v)
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    Parcel data, reply;
+    ASSERT_EQ(call(MAX_PARALLEL, data, &reply), OK);
+    EXPECT_GE(reply.readInt32(), 2);  // the service's pool serves several at once
+}
+
+TEST_F(TransportTest, CallingIdentityIsTheCaller) {
+    Parcel data, reply;
+    ASSERT_EQ(call(CALLER, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), getpid());
+    EXPECT_EQ(static_cast<uid_t>(reply.readInt32()), geteuid());
+    EXPECT_EQ(IPCThreadState::self()->getCallingPid(), getpid());
+}
+
+TEST_F(TransportTest, DeathNoticesOncePerLinkedRecipient) {
+    Parcel data, reply;
+    ASSERT_EQ(call(GET_OPS, data, &reply), OK);
+    sp<IBinder> ops = reply.readStrongBinder();
+    ASSERT_NE(ops, nullptr);
+
+    sp<Recipient> a = new Recipient, b = new Recipient, gone = new Recipient;
+    int cookie = 0;
+    ASSERT_EQ(mService->linkToDeath(a), OK);
+    ASSERT_EQ(mService->linkToDeath(b, &cookie), OK);
+    ASSERT_EQ(mService->linkToDeath(gone), OK);
+    ASSERT_EQ(ops->linkToDeath(a), OK);  // one recipient on two binders
+    EXPECT_EQ(mService->unlinkToDeath(gone), OK);
+    EXPECT_EQ(mService->unlinkToDeath(b), NAME_NOT_FOUND);  // cookie differs
+    wp<IBinder::DeathRecipient> out;
+    ASSERT_EQ(mService->unlinkToDeath(b, &cookie, 0, &out), OK);
+    EXPECT_EQ(out.unsafe_get(), b.get());
+    ASSERT_EQ(mService->linkToDeath(b, &cookie), OK);
+
+    mChild->kill();
+    ASSERT_TRUE(waitUntil([&] { return a->deaths().size() == 2 && b->deaths().size() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // nothing more comes
+    std::vector<IBinder*> da = a->deaths();
+    ASSERT_EQ(da.size(), 2u);
+    EXPECT_TRUE((da[0] == mService.get() && da[1] == ops.get()) ||
+                (da[1] == mService.get() && da[0] == ops.get()));
+    EXPECT_EQ(b->deaths(), std::vector<IBinder*>{mService.get()});
+    EXPECT_TRUE(gone->deaths().empty());
+    EXPECT_EQ(a->onPool, (std::vector<bool>{true, true}));
+
+    EXPECT_FALSE(mService->isBinderAlive());
+    EXPECT_EQ(mService->linkToDeath(a), DEAD_OBJECT);
+    Parcel d2, r2;
+    r2.writeInt32(1);
+    EXPECT_EQ(call(ECHO, d2, &r2), DEAD_OBJECT);
+    EXPECT_EQ(r2.dataSize(), 0u);
+    // Its entry leaves the service manager.
+    EXPECT_TRUE(BinderEnv::shared().waitForServiceGone(kServiceName));
+}
+
+TEST_F(TransportTest, PeerKeepsALocalObjectAliveUntilItDropsOrDies) {
+    std::atomic<bool> destroyed{false};
+    {
+        sp<IBinder> cb = new Callback(&destroyed);
+        Parcel data, reply;
+        data.writeStrongBinder(cb);
+        ASSERT_EQ(call(KEEP, data, &reply), OK);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(destroyed);  // the service holds it
+    Parcel n, nr;
+    n.writeInt32(1);
+    ASSERT_EQ(call(NOTIFY_KEPT, n, &nr), OK);
+    Parcel data, reply;
+    ASSERT_EQ(call(DROP, data, &reply), OK);
+    EXPECT_TRUE(waitUntil([&] { return destroyed.load(); }));
+
+    std::atomic<bool> destroyed2{false};
+    {
+        sp<IBinder> cb = new Callback(&destroyed2);
+        Parcel d, r;
+        d.writeStrongBinder(cb);
+        ASSERT_EQ(call(KEEP, d, &r), OK);
+    }
+    mChild->kill();
+    EXPECT_TRUE(waitUntil([&] { return destroyed2.load(); }));
+}
+
+TEST(ServiceManagerTest, LookupsAreSingleRequests) {
+    BinderEnv& env = BinderEnv::shared();
+    sp<IServiceManager> sm = defaultServiceManager();
+    EXPECT_EQ(sm->getService(String16("test.missing")), nullptr);
+    EXPECT_EQ(env.lookupCount("test.missing"), 1);
+    EXPECT_EQ(sm->checkService(String16("test.missing")), nullptr);
+    EXPECT_EQ(env.lookupCount("test.missing"), 2);
+
+    sp<IBinder> local = new Callback;
+    EXPECT_EQ(sm->addService(String16("test.local"), local), OK);
+    EXPECT_EQ(sm->addService(String16(""), local), BAD_VALUE);
+    EXPECT_EQ(sm->getService(String16("test.local")), local);  // home again
+    Vector<String16> names = sm->listServices();
+    bool found = false;
+    for (size_t i = 0; i < names.size(); ++i) found |= names[i] == String16("test.local");
+    EXPECT_TRUE(found);
+
+    env.stopServiceManager();
+    EXPECT_EQ(sm->getService(String16("test.local")), nullptr);  // none reachable
+    EXPECT_TRUE(sm->listServices().isEmpty());
+    env.restartServiceManager();
+    EXPECT_EQ(sm->checkService(String16("test.local")), nullptr);  // fresh registry
+    EXPECT_EQ(sm->addService(String16("test.local"), local), OK);
+    EXPECT_EQ(sm->checkService(String16("test.local")), local);
+}
+
+}  // namespace
