@@ -4,11 +4,8 @@
 
 #include <mutex>
 
-#if __has_include(<binder/IServiceManager.h>)
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
-#define LUMO_HAVE_SERVICE_MANAGER 1
-#endif
 #include <log/log.h>
 #include <lumo/Log.h>
 
@@ -26,12 +23,8 @@ sp<IBinder> askOnce(const String16& name) {
         finder = gFinder;
     }
     if (finder) return finder(name);
-#ifdef LUMO_HAVE_SERVICE_MANAGER
     sp<android::IServiceManager> sm = android::defaultServiceManager();
     return sm != nullptr ? sm->getService(name) : nullptr;
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -68,9 +61,7 @@ void unlinkDeath(const sp<IBinder>& binder, const wp<IBinder::DeathRecipient>& r
 }
 
 void flushCommands() {
-#ifdef LUMO_HAVE_SERVICE_MANAGER
     android::IPCThreadState::self()->flushCommands();
-#endif
 }
 
 void logWarning(const char* tag, const char* text) {

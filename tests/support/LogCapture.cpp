@@ -24,6 +24,14 @@ size_t LogCapture::count(int prio, const std::string& tag) const {
     return n;
 }
 
+size_t LogCapture::count(int prio, const std::string& tag, const std::string& text) const {
+    std::lock_guard<std::mutex> g(mLock);
+    size_t n = 0;
+    for (const Line& l : mLines)
+        if (l.prio == prio && l.tag == tag && l.text == text) ++n;
+    return n;
+}
+
 bool LogCapture::has(const std::string& text, const std::string& tag) const {
     std::lock_guard<std::mutex> g(mLock);
     for (const Line& l : mLines)

@@ -25,6 +25,8 @@ public:
     std::vector<Line> lines() const;
     // Lines of priority `prio` (e.g. ANDROID_LOG_WARN); any tag when `tag` is empty.
     size_t count(int prio, const std::string& tag = std::string()) const;
+    // Lines of priority `prio` and tag `tag` with exactly this text.
+    size_t count(int prio, const std::string& tag, const std::string& text) const;
     // Whether a line with exactly this text (and tag, when given) was written.
     bool has(const std::string& text, const std::string& tag = std::string()) const;
     void clear();
@@ -34,5 +36,7 @@ private:
     std::vector<Line> mLines;
     LogSink mPrevious;
 };
+
+using LogLine = LogCapture::Line;
 
 }  // namespace lumo::test

@@ -8,27 +8,6 @@ using android::wp;
 
 namespace lumo::test {
 
-LogCapture::LogCapture() {
-    mPrevious = setLogSink([this](int prio, const std::string& tag, const std::string& text) {
-        std::lock_guard<std::mutex> l(mLock);
-        mLines.push_back({prio, tag, text});
-    });
-}
-
-LogCapture::~LogCapture() { setLogSink(std::move(mPrevious)); }
-
-std::vector<LogLine> LogCapture::lines() const {
-    std::lock_guard<std::mutex> l(mLock);
-    return mLines;
-}
-
-size_t LogCapture::count(int prio, const std::string& tag, const std::string& text) const {
-    std::lock_guard<std::mutex> l(mLock);
-    return std::count_if(mLines.begin(), mLines.end(), [&](const LogLine& line) {
-        return line.prio == prio && line.tag == tag && line.text == text;
-    });
-}
-
 RemoteStandIn::RemoteStandIn(const sp<android::IBinder>& target) : mTarget(target) {}
 
 void RemoteStandIn::setLinkResult(status_t result) {

@@ -2,35 +2,15 @@
 #pragma once
 
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include <binder/IBinder.h>
 #include <binder/Parcel.h>
-#include <lumo/Log.h>
 #include <utils/String16.h>
 
+#include "LogCapture.h"
+
 namespace lumo::test {
-
-struct LogLine {
-    int prio;
-    std::string tag;
-    std::string text;
-};
-
-// Captures system-log lines for its lifetime.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::vector<LogLine> lines() const;
-    size_t count(int prio, const std::string& tag, const std::string& text) const;
-
-private:
-    mutable std::mutex mLock;
-    std::vector<LogLine> mLines;
-    LogSink mPrevious;
-};
 
 // Stands in for a remote binder in-process: forwards every transaction to
 // `target` but is not a local object, so death links really take place.
