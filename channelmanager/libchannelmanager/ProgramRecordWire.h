@@ -1,30 +1,48 @@
-// Wire forms of the channel records: every number one int32 (uint16
-// zero-extended, int16 sign-extended, bool 0/1), serviceName as String8.
-// ProgramInfo travels in one of three orders, chosen by the transaction.
+// Wire forms of the channel records (every number one int32, serviceName as
+// String8; common/LumoWire.h gives the scalar rules). ProgramInfo travels in
+// one of three orders, chosen by the transaction.
 #pragma once
 
-#include <binder/Parcel.h>
 #include <channelmanager/ChannelManagerTypeDefine.h>
+#include <common/LumoWire.h>
 
 namespace android {
-namespace programwire {
 
 enum class ProgramInfoOrder {
-    kByCriteria,  // code 6: queryIndex first, serviceName last
-    kByIndex,     // code 24: no queryIndex, serviceName 14th
-    kCurrent,     // code 25: no queryIndex, serviceName 15th
+    kByCriteria,  // queryIndex first, serviceName last (19 int32 and the name)
+    kByIndex,     // no queryIndex, serviceName 14th (18 int32 and the name)
+    kCurrent,     // no queryIndex, serviceName 15th
 };
 
-void writeProgramInfo(Parcel& p, const ProgramInfo& info, ProgramInfoOrder order);
+status_t writeProgramInfo(Parcel& p, const ProgramInfo& info, ProgramInfoOrder order);
 // Fields the order does not carry are left as they were.
-void readProgramInfo(const Parcel& p, ProgramInfo& info, ProgramInfoOrder order);
+status_t readProgramInfo(const Parcel& p, ProgramInfo& info, ProgramInfoOrder order);
 
-// The six fields; the query type follows as a separate int32.
-void writeCriteria(Parcel& p, const ProgramInfoQueryCriteria& q);
-void readCriteria(const Parcel& p, ProgramInfoQueryCriteria& q);
-
-void writeChannelInfo(Parcel& p, const ChannelInfo& c);
-void readChannelInfo(const Parcel& p, ChannelInfo& c);
-
-}  // namespace programwire
 }  // namespace android
+
+namespace lumo {
+
+// The six fields in declaration order; the query type follows separately.
+template <>
+struct Codec<android::ProgramInfoQueryCriteria> {
+    static status_t write(Parcel& p, const android::ProgramInfoQueryCriteria& q) {
+        return writeAll(p, q.number, q.queryIndex, q.serviceType, q.u16Onid, q.u16Tsid, q.u16Sid);
+    }
+    static status_t read(const Parcel& p, android::ProgramInfoQueryCriteria& q) {
+        return readAllInto(p, q.number, q.queryIndex, q.serviceType, q.u16Onid, q.u16Tsid,
+                           q.u16Sid);
+    }
+};
+
+// Five int32 in declaration order.
+template <>
+struct Codec<android::ChannelInfo> {
+    static status_t write(Parcel& p, const android::ChannelInfo& c) {
+        return writeAll(p, c.major_num, c.minor_num, c.m_u8RFCh, c.m_u32ProgID, c.m_u32ID);
+    }
+    static status_t read(const Parcel& p, android::ChannelInfo& c) {
+        return readAllInto(p, c.major_num, c.minor_num, c.m_u8RFCh, c.m_u32ProgID, c.m_u32ID);
+    }
+};
+
+}  // namespace lumo
