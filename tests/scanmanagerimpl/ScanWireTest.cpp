@@ -113,7 +113,14 @@ struct Row {
     std::function<void(IScanManagerImpl&, ScanDouble&)> act;
     std::string seen;  // the call the service saw
     std::string out;   // trace lines of proxy and stub
+    Body reply = {};   // when set: the reply the stub wrote
 };
+
+std::vector<uint8_t> bytesOf(const Body& body) {
+    Parcel p;
+    body(p);
+    return lumo::test::parcelBytes(p);
+}
 
 TEST(ScanWire, EveryOperationTravelsBothWays) {
     const Row rows[] = {
@@ -160,7 +167,8 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
              s.getAtvStationName(6, name);
              EXPECT_EQ(name, String8("TV1"));
          },
-         "getAtvStationName(6,\"\")", both("ATVSCANMANAGER_GET_STATION_NAME")},
+         "getAtvStationName(6,\"\")", both("ATVSCANMANAGER_GET_STATION_NAME"),
+         [](Parcel& p) { p.writeString8(String8("TV1")); }},
         {"setAtvStationName", 16,
          [](Parcel& p) {
              p.writeInt32(6);
@@ -186,7 +194,7 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
              s.getAtvProgramMiscInfo(2, got);
              expectSameAtv(got, sampleAtv());
          },
-         "getAtvProgramMiscInfo(2)", both("ATVSCANMANAGER_GET_PROG_MISC_INFO")},
+         "getAtvProgramMiscInfo(2)", both("ATVSCANMANAGER_GET_PROG_MISC_INFO"), writeSampleAtv},
         {"setAtvProgramMiscInfo sends misc last", 20,
          [](Parcel& p) {
              p.writeInt32(2);
@@ -223,7 +231,14 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
              EXPECT_EQ(got.dtvNetworkRegion[1].NetworkName, String8("South"));
              EXPECT_EQ(got.dtvNetworkRegion[1].NetworkID, 300);
          },
-         "getRegionNetworks()", both("DTVSCANMANAGER_GET_REGION_NETWORKS")},
+         "getRegionNetworks()", both("DTVSCANMANAGER_GET_REGION_NETWORKS"),
+         [](Parcel& p) {
+             p.writeInt32(2);
+             p.writeString8(String8("North"));
+             p.writeInt32(-1);
+             p.writeString8(String8("South"));
+             p.writeInt32(300);
+         }},
         {"pauseScan", 24, words({}), [](auto& s, auto&) { EXPECT_TRUE(s.pauseScan()); }, "pauseScan()",
          both("DTVSCANMANAGER_PAUSE_SCAN")},
         {"resumeScan", 25, words({}), [](auto& s, auto&) { EXPECT_TRUE(s.resumeScan()); },
@@ -320,7 +335,18 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
              EXPECT_FALSE(got[1].stCountryAvailInfo.bIsCountryAvailability);
              EXPECT_EQ(got[2].ServiceListName, String8("untouched"));
          },
-         "getLcnNameList(2)", both("DVBSCANMANAGER_GET_LCN_NAME_LIST")},
+         "getLcnNameList(2)", both("DVBSCANMANAGER_GET_LCN_NAME_LIST"),
+         [](Parcel& p) {
+             p.writeInt32(1);
+             p.writeString8(String8("Freeview"));
+             p.writeInt32(65535);
+             p.writeString8(String8("GBR"));
+             p.writeInt32(1);
+             p.writeString8(String8("Local"));
+             p.writeInt32(7);
+             p.writeString8(String8("IRL"));
+             p.writeInt32(0);
+         }},
         {"getLcnNameList false leaves the caller's entries", 51, words({1}),
          [](auto& s, auto& d) {
              d.b = false;
@@ -374,6 +400,9 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
                            requestBytes(IScanManagerImpl::descriptor, row.request)));
         ASSERT_EQ(service->seen.size(), 1u);
         EXPECT_EQ(service->last(), row.seen);
+        if (row.reply) {
+            EXPECT_EQ(wire.tap->lastReplyBytes(), bytesOf(row.reply));
+        }
     }
 }
 

@@ -30,9 +30,15 @@ Call TapBinder::lastCall() const {
     return mCalls.back();
 }
 
+std::vector<uint8_t> TapBinder::lastReplyBytes() const {
+    std::lock_guard<std::mutex> g(mLock);
+    return mLastReply;
+}
+
 void TapBinder::clear() {
     std::lock_guard<std::mutex> g(mLock);
     mCalls.clear();
+    mLastReply.clear();
 }
 
 const android::String16& TapBinder::getInterfaceDescriptor() const { return mDescriptor; }
@@ -45,7 +51,10 @@ status_t TapBinder::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
         std::lock_guard<std::mutex> g(mLock);
         mCalls.push_back(Call{code, flags, copy});
     }
-    return mTarget->transact(code, data, reply, flags);
+    status_t status = mTarget->transact(code, data, reply, flags);
+    std::lock_guard<std::mutex> g(mLock);
+    mLastReply = reply != nullptr ? parcelBytes(*reply) : std::vector<uint8_t>();
+    return status;
 }
 
 }  // namespace lumo::test

@@ -20,6 +20,8 @@ public:
     std::vector<Call> calls() const;
     size_t callCount() const;
     Call lastCall() const;  // fails the test and returns an empty Call when none
+    // Bytes of the reply that the target wrote to the last transaction.
+    std::vector<uint8_t> lastReplyBytes() const;
     void clear();
 
     const android::String16& getInterfaceDescriptor() const override;
@@ -33,6 +35,7 @@ private:
     android::String16 mDescriptor;
     mutable std::mutex mLock;
     std::vector<Call> mCalls;
+    std::vector<uint8_t> mLastReply;
 };
 
 // A proxy of interface I wired through a tap to the stub `target`.
