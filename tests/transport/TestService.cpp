@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
+#include <binder/MemoryBase.h>
+#include <binder/MemoryHeapBase.h>
 #include <binder/ProcessState.h>
 
 #include "ProcessHarness.h"
@@ -116,12 +119,38 @@ protected:
                 }).detach();
                 return OK;
             }
+            case SHM_TOUCH: {
+                sp<IMemory> mem = interface_cast<IMemory>(data.readStrongBinder());
+                if (mem == nullptr) return BAD_VALUE;
+                auto* p = static_cast<uint8_t*>(mem->pointer());
+                if (p == nullptr) return NO_MEMORY;
+                for (size_t i = 0; i < mem->size(); ++i) p[i] += 1;
+                reply->writeInt32(int32_t(mem->size()));
+                return reply->writeInt32(int32_t(mem->offset()));
+            }
+            case SHM_MAKE: {
+                sp<MemoryHeapBase> heap = new MemoryHeapBase(8192, 0, "test");
+                sp<MemoryBase> mem = new MemoryBase(heap, 4096, 100);
+                memset(mem->pointer(), 0x5a, 100);
+                std::lock_guard<std::mutex> g(mLock);
+                mMemory = mem;
+                return reply->writeStrongBinder(IInterface::asBinder(mMemory));
+            }
+            case SHM_SUM: {
+                std::lock_guard<std::mutex> g(mLock);
+                if (mMemory == nullptr) return BAD_VALUE;
+                auto* p = static_cast<const uint8_t*>(mMemory->pointer());
+                int32_t sum = 0;
+                for (size_t i = 0; i < mMemory->size(); ++i) sum += p[i];
+                return reply->writeInt32(sum);
+            }
             default:
                 return BBinder::onTransact(code, data, reply, flags);
         }
     }
 
 private:
+    sp<IMemory> mMemory;
     sp<IBinder> mOps;
     std::mutex mLock;
     sp<IBinder> mKept;

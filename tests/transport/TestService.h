@@ -26,6 +26,9 @@ enum Code : uint32_t {
     BUMPS,          // replies the count
     READ_FD,        // fd: replies its content as String8
     FLOOD,          // binder cb: one-way CB_EVENTs to it from a thread, until it dies
+    SHM_TOUCH,      // IMemory: adds 1 to each byte, replies size and offset seen
+    SHM_MAKE,       // replies an IMemory of its own (100 bytes of 0x5a), kept
+    SHM_SUM,        // replies the sum of the bytes of the kept IMemory
 };
 
 enum CallbackCode : uint32_t {

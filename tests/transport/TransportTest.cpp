@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
+#include <binder/MemoryBase.h>
+#include <binder/MemoryHeapBase.h>
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 #include <gtest/gtest.h>
@@ -339,6 +342,124 @@ TEST_F(TransportTest, PeerKeepsALocalObjectAliveUntilItDropsOrDies) {
     }
     mChild->kill();
     EXPECT_TRUE(waitUntil([&] { return destroyed2.load(); }));
+}
+
+TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
+    // Ours, written there.
+    sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");
+    ASSERT_EQ(heap->initCheck(), OK);
+    sp<MemoryBase> mem = new MemoryBase(heap, 128, 256);
+    auto* p = static_cast<uint8_t*>(mem->pointer());
+    for (int i = 0; i < 256; ++i) p[i] = uint8_t(i);
+    for (int round = 1; round <= 2; ++round) {
+        Parcel data, reply;
+        data.writeStrongBinder(IInterface::asBinder(mem));
+        ASSERT_EQ(call(SHM_TOUCH, data, &reply), OK);
+        EXPECT_EQ(reply.readInt32(), 256);
+        EXPECT_EQ(reply.readInt32(), 128);
+        EXPECT_EQ(p[0], uint8_t(round));
+        EXPECT_EQ(p[255], uint8_t(255 + round));
+    }
+    EXPECT_EQ(static_cast<uint8_t*>(heap->getBase())[127], 0);  // outside the region
+
+    // Theirs, written here.
+    Parcel data, reply;
+    ASSERT_EQ(call(SHM_MAKE, data, &reply), OK);
+    sp<IMemory> theirs = interface_cast<IMemory>(reply.readStrongBinder());
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->size(), 100u);
+    EXPECT_EQ(theirs->offset(), 4096);
+    auto* q = static_cast<uint8_t*>(theirs->pointer());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q[0], 0x5a);
+    EXPECT_EQ(q[99], 0x5a);
+    memset(q, 1, 100);
+    Parcel sum, sumReply;
+    ASSERT_EQ(call(SHM_SUM, sum, &sumReply), OK);
+    EXPECT_EQ(sumReply.readInt32(), 100);
+}
+
+// Child: a callback held by the service gets nothing before the pool runs.
+LUMO_CHILD_ROLE(late_pool) {
+    sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));
+    if (svc == nullptr) return 2;
+    sp<Callback> cb = new Callback;
+    Parcel keep, none;
+    keep.writeStrongBinder(cb);
+    if (svc->transact(KEEP, keep, &none) != OK) return 3;
+    Parcel notify;
+    notify.writeInt32(1);
+    if (svc->transact(NOTIFY_KEPT, notify, &none) != OK) return 4;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (cb->events != 0) return 5;
+    ProcessState::self()->startThreadPool();
+    ProcessState::self()->startThreadPool();  // later calls do nothing
+    return waitUntil([&] { return cb->events == 1; }) ? 0 : 6;
+}
+
+TEST_F(TransportTest, NothingIsDeliveredBeforeThePoolRuns) {
+    auto child = ChildProcess::startRole("late_pool");
+    EXPECT_EQ(child->wait(), 0);
+}
+
+namespace exitcase {
+std::mutex gLock;
+std::vector<int> gSeen;
+struct AtExit {
+    ~AtExit() {
+        // Still usable while statics go.
+        IPCThreadState* self = IPCThreadState::self();
+        if (self == nullptr) abort();
+        self->flushCommands();
+    }
+} gAtExit;
+class Recorder : public BBinder {
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        if (code != CB_EVENT) return BBinder::onTransact(code, data, reply, flags);
+        std::lock_guard<std::mutex> g(gLock);
+        gSeen.push_back(data.readInt32());
+        return OK;
+    }
+};
+}  // namespace exitcase
+
+// Child: returns from main while events pour in.
+LUMO_CHILD_ROLE(exit_under_events) {
+    using namespace exitcase;
+    sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));
+    if (svc == nullptr) return 2;
+    ProcessState::self()->startThreadPool();
+    Parcel data, reply;
+    data.writeStrongBinder(new Recorder);
+    if (svc->transact(FLOOD, data, &reply) != OK) return 3;
+    bool flowing = waitUntil([] {
+        std::lock_guard<std::mutex> g(gLock);
+        return gSeen.size() > 100;
+    });
+    return flowing ? 0 : 4;
+}
+
+TEST_F(TransportTest, ExitStopsDeliveryBeforeStaticsGo) {
+    for (int i = 0; i < 3; ++i) {
+        auto child = ChildProcess::startRole("exit_under_events");
+        EXPECT_EQ(child->wait(), 0);
+    }
+}
+
+// Child: one getService that the service manager holds until the name appears.
+LUMO_CHILD_ROLE(waiting_lookup) {
+    return defaultServiceManager()->getService(String16("test.late")) != nullptr ? 0 : 1;
+}
+
+TEST(ServiceManagerTest, GetServiceWaitsTheConfiguredBound) {
+    BinderEnv& env = BinderEnv::shared();
+    setenv("LUMO_BINDER_GETSERVICE_WAIT_MS", "5000", 1);
+    auto waiting = ChildProcess::startRole("waiting_lookup");
+    unsetenv("LUMO_BINDER_GETSERVICE_WAIT_MS");
+    ASSERT_TRUE(waitUntil([&] { return env.lookupCount("test.late") == 1; }));
+    auto service = ChildProcess::startRole("service", {"test.late"});
+    EXPECT_EQ(waiting->wait(), 0);
+    EXPECT_EQ(env.lookupCount("test.late"), 1);
 }
 
 TEST(ServiceManagerTest, LookupsAreSingleRequests) {

@@ -176,6 +176,7 @@ Runtime::Runtime() : mDir(defaultDirectory()), mAllowedUids(allowedUids()) {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
     mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     auto* wake = new Source(Source::kWake, mWakeFd);
+    mSources.insert(wake);
     epoll_event ev{};
     ev.events = EPOLLIN;  // level: wakes every pool thread at exit
     ev.data.ptr = wake;
@@ -299,24 +300,57 @@ int Runtime::connectTo(const std::string& name) {
 uint64_t Runtime::exportLocal(IBinder* local, const std::string& recipient, bool* ok) {
     *ok = true;
     uint64_t id;
+    std::vector<sp<IBinder>> release;  // after the lock
     {
         std::lock_guard<std::mutex> g(mLock);
         if (local == mContextObject.get()) return 0;
         auto it = mLocalIds.find(local);
         if (it != mLocalIds.end()) {
+            // The caller holds `local`; an entry that cannot be promoted
+            // belonged to an earlier object at the same address.
+            LocalEntry& e = mLocals[it->second];
+            sp<IBinder> live = e.strong != nullptr ? e.strong : e.weak.promote();
+            if (live.get() != local) {
+                release.push_back(std::move(e.strong));
+                mLocals.erase(it->second);
+                mLocalIds.erase(it);
+                it = mLocalIds.end();
+            }
+            release.push_back(std::move(live));
+        }
+        if (it != mLocalIds.end()) {
             id = it->second;
         } else {
+            if (mLocals.size() >= mSweepAt) sweepLocked(&release);
             id = mNextId++;
             mLocalIds[local] = id;
-            mLocals[id].object = local;
+            mLocals[id].weak = local;
         }
-        mLocals[id].refs[recipient]++;
+        LocalEntry& e = mLocals[id];
+        if (e.strong == nullptr) e.strong = local;
+        e.refs[recipient]++;
     }
     // The recipient is watched so that its references go when it dies.
     if (watch(recipient)) return id;
     *ok = false;
     dropRefs(id, recipient, 1);
     return 0;
+}
+
+void Runtime::sweepLocked(std::vector<sp<IBinder>>* release) {
+    for (auto it = mLocals.begin(); it != mLocals.end();) {
+        if (it->second.strong == nullptr) {
+            sp<IBinder> live = it->second.weak.promote();
+            if (live == nullptr) {
+                mLocalIds.erase(it->second.weak.unsafe_get());
+                it = mLocals.erase(it);
+                continue;
+            }
+            release->push_back(std::move(live));
+        }
+        ++it;
+    }
+    mSweepAt = 2 * mLocals.size() + 64;
 }
 
 void Runtime::dropRefs(uint64_t id, const std::string& peer, uint32_t count) {
@@ -330,18 +364,17 @@ void Runtime::dropRefs(uint64_t id, const std::string& peer, uint32_t count) {
         it->second.refs.erase(r);
     else
         r->second -= count;
-    if (it->second.refs.empty()) {
-        dropped = it->second.object;
-        mLocalIds.erase(dropped.get());
-        mLocals.erase(it);
-    }
+    if (it->second.refs.empty()) dropped = std::move(it->second.strong);
 }
 
 sp<IBinder> Runtime::lookupLocal(uint64_t id) {
+    sp<IBinder> found;
     std::lock_guard<std::mutex> g(mLock);
     if (id == 0) return mContextObject;
     auto it = mLocals.find(id);
-    return it == mLocals.end() ? nullptr : it->second.object;
+    if (it == mLocals.end()) return nullptr;
+    found = it->second.strong != nullptr ? it->second.strong : it->second.weak.promote();
+    return found;
 }
 
 sp<IBinder> Runtime::contextObject() {
@@ -618,10 +651,24 @@ status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, P
 // Server side.
 
 void Runtime::addSource(Source* src) {
+    {
+        std::lock_guard<std::mutex> g(mSourceLock);
+        mSources.insert(src);
+    }
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     ev.data.ptr = src;
     epoll_ctl(mEpoll, EPOLL_CTL_ADD, src->fd, &ev);
+}
+
+void Runtime::removeSource(Source* src) {
+    epoll_ctl(mEpoll, EPOLL_CTL_DEL, src->fd, nullptr);
+    close(src->fd);
+    {
+        std::lock_guard<std::mutex> g(mSourceLock);
+        mSources.erase(src);
+    }
+    delete src;
 }
 
 void Runtime::rearm(Source* src) {
@@ -788,11 +835,7 @@ void Runtime::acceptConnections() {
     }
 }
 
-void Runtime::closeServer(ServerConn* c) {
-    epoll_ctl(mEpoll, EPOLL_CTL_DEL, c->fd, nullptr);
-    close(c->fd);
-    delete c;
-}
+void Runtime::closeServer(ServerConn* c) { removeSource(c); }
 
 void Runtime::serve(ServerConn* c) {
     ssize_t n = receiveInto(c->fd, &c->dec, false);
@@ -930,24 +973,17 @@ void Runtime::peerDied(const std::string& name) {
                 proxies.push_back(bp);
             }
         }
-        for (auto it = mLocals.begin(); it != mLocals.end();) {
-            it->second.refs.erase(name);
-            if (it->second.refs.empty()) {
-                released.push_back(it->second.object);
-                mLocalIds.erase(it->second.object.get());
-                it = mLocals.erase(it);
-            } else {
-                ++it;
-            }
+        for (auto& entry : mLocals) {
+            entry.second.refs.erase(name);
+            if (entry.second.refs.empty() && entry.second.strong != nullptr)
+                released.push_back(std::move(entry.second.strong));
         }
     }
     if (peer) {
         std::lock_guard<std::mutex> pl(peer->lock);
         if (peer->fd >= 0) {
-            epoll_ctl(mEpoll, EPOLL_CTL_DEL, peer->fd, nullptr);
-            close(peer->fd);
+            removeSource(peer->source);
             peer->fd = -1;
-            delete peer->source;
             peer->source = nullptr;
         }
     }

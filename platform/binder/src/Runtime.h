@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <binder/BpBinder.h>
@@ -71,8 +72,12 @@ private:
     struct Source;
     struct ServerConn;
     struct Peer;
+    // A local object that peers know by id. It is held strongly while some
+    // peer holds references, and weakly after, so that it still reads as
+    // itself when it comes home later (a reply may overtake a release).
     struct LocalEntry {
-        sp<IBinder> object;
+        wp<IBinder> weak;
+        sp<IBinder> strong;
         std::unordered_map<std::string, uint32_t> refs;  // per peer endpoint
     };
 
@@ -89,6 +94,7 @@ private:
     status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
     uint64_t exportLocal(IBinder* local, const std::string& recipient, bool* ok);
     void dropRefs(uint64_t id, const std::string& peer, uint32_t count);
+    void sweepLocked(std::vector<sp<IBinder>>* release);
     sp<IBinder> lookupLocal(uint64_t id);
     sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
     status_t acquireRemote(const std::string& owner, uint64_t id);
@@ -110,6 +116,7 @@ private:
     void peerDied(const std::string& name);
     void rearm(Source* src);
     void addSource(Source* src);
+    void removeSource(Source* src);  // and deletes it
     void park();
     static void atExit();
 
@@ -126,6 +133,7 @@ private:
     sp<IBinder> mContextObject;
     sp<IBinder> mContextProxy;
     uint64_t mNextId = 1;
+    size_t mSweepAt = 64;
     std::unordered_map<uint64_t, LocalEntry> mLocals;
     std::unordered_map<IBinder*, uint64_t> mLocalIds;
     std::map<std::pair<std::string, uint64_t>, wp<BpBinder>> mProxies;
@@ -133,6 +141,9 @@ private:
     bool mPoolStarted = false;
     size_t mMaxThreads = 15;
     size_t mSpawned = 0;
+
+    std::mutex mSourceLock;
+    std::unordered_set<Source*> mSources;  // all registered with epoll
 
     std::atomic<int> mIdle{0};
     std::atomic<int> mBusy{0};

@@ -1,0 +1,64 @@
+#include <binder/MemoryHeapBase.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <log/log.h>
+#include <lumo/Log.h>
+
+namespace android {
+
+MemoryHeapBase::MemoryHeapBase(size_t size, uint32_t flags, const char* name) : mFlags(flags) {
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size = (size + page - 1) / page * page;
+    if (size == 0) size = page;
+    int fd = memfd_create(name != nullptr ? name : "MemoryHeapBase", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(size)) != 0) {
+        lumo::logPrint(ANDROID_LOG_ERROR, "MemoryHeapBase", "cannot create a heap of %zu bytes",
+                       size);
+        if (fd >= 0) close(fd);
+        mError = NO_MEMORY;
+        return;
+    }
+    mapFd(fd, size, 0);
+}
+
+MemoryHeapBase::MemoryHeapBase(int fd, size_t size, uint32_t flags, off_t offset)
+    : mFlags(flags) {
+    int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        mError = BAD_VALUE;
+        return;
+    }
+    mapFd(own, size, offset);
+}
+
+void MemoryHeapBase::mapFd(int fd, size_t size, off_t offset) {
+    mFd = fd;
+    mSize = size;
+    mOffset = offset;
+    if (!(mFlags & DONT_MAP_LOCALLY)) {
+        void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+        if (base == MAP_FAILED) {
+            mError = NO_MEMORY;
+            return;
+        }
+        mBase = base;
+    }
+    mError = NO_ERROR;
+}
+
+MemoryHeapBase::~MemoryHeapBase() {
+    if (mBase != MAP_FAILED) munmap(mBase, mSize);
+    if (mFd >= 0) close(mFd);
+}
+
+int MemoryHeapBase::getHeapID() const { return mFd; }
+void* MemoryHeapBase::getBase() const { return mBase; }
+size_t MemoryHeapBase::getSize() const { return mSize; }
+uint32_t MemoryHeapBase::getFlags() const { return mFlags; }
+off_t MemoryHeapBase::getOffset() const { return mOffset; }
+const char* MemoryHeapBase::getDevice() const { return "memfd"; }
+
+}  // namespace android

@@ -1,0 +1,186 @@
+// What an endpoint lets in: peers of other uids and malformed frames are
+// disconnected without harm to the process.
+#include <poll.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <binder/BpBinder.h>
+#include <binder/IServiceManager.h>
+#include <binder/Parcel.h>
+#include <binder/ProcessState.h>
+#include <gtest/gtest.h>
+
+#include "Frame.h"
+#include "ProcessHarness.h"
+#include "TestService.h"
+
+using namespace android;
+using namespace android::transport;
+using lumo::test::BinderEnv;
+using lumo::test::ChildProcess;
+
+namespace {
+
+std::vector<uint8_t> frame(FrameHeader h, const std::vector<uint8_t>& body = {}) {
+    std::vector<uint8_t> out(sizeof h + body.size());
+    memcpy(out.data(), &h, sizeof h);
+    if (!body.empty()) memcpy(out.data() + sizeof h, body.data(), body.size());
+    return out;
+}
+
+FrameHeader header(uint16_t type) {
+    FrameHeader h{};
+    h.magic = kFrameMagic;
+    h.type = type;
+    return h;
+}
+
+std::vector<uint8_t> hello(const std::string& name = "p1-test") {
+    FrameHeader h = header(kFrameHello);
+    h.dataLen = uint32_t(name.size());
+    return frame(h, std::vector<uint8_t>(name.begin(), name.end()));
+}
+
+std::vector<uint8_t> ping() {
+    FrameHeader h = header(kFrameTransaction);
+    h.code = IBinder::PING_TRANSACTION;
+    h.target = 12345;  // no such object: answered DEAD_OBJECT
+    return frame(h);
+}
+
+std::vector<uint8_t> concat(std::vector<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+int rawConnect(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// 1: the peer closed the connection; 0: it answered with a frame; -1: neither.
+// Only async-signal-safe calls: it also runs in a forked child.
+int sendAndSee(int fd, const std::vector<uint8_t>& bytes) {
+    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) return 1;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) return -1;
+    char buf[256];
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return 1;
+    return n >= ssize_t(sizeof(FrameHeader)) ? 0 : -1;
+}
+
+class PeerCheckTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        BinderEnv::shared();
+        ProcessState::self()->startThreadPool();
+    }
+
+    // Starts a service (with `allowUids` in its environment) and returns its
+    // endpoint's socket path.
+    std::string startService(const char* name, const char* allowUids = nullptr) {
+        if (allowUids) setenv("LUMO_BINDER_ALLOW_UIDS", allowUids, 1);
+        mChildren.push_back(ChildProcess::startRole("service", {name}));
+        unsetenv("LUMO_BINDER_ALLOW_UIDS");
+        EXPECT_TRUE(BinderEnv::shared().waitForService(name));
+        sp<IBinder> svc = defaultServiceManager()->checkService(String16(name));
+        if (svc == nullptr || svc->remoteBinder() == nullptr) return {};
+        mServices.push_back(svc);
+        return BinderEnv::shared().dir() + "/" + svc->remoteBinder()->owner() + ".sock";
+    }
+
+    std::vector<std::unique_ptr<ChildProcess>> mChildren;
+    std::vector<sp<IBinder>> mServices;
+};
+
+TEST_F(PeerCheckTest, MalformedFramesDisconnectOnlyTheirSender) {
+    std::string path = startService("test.garbage");
+    ASSERT_FALSE(path.empty());
+
+    FrameHeader oversized = header(kFrameTransaction);
+    oversized.dataLen = 2 * 1024 * 1024;
+    FrameHeader outside = header(kFrameTransaction);
+    outside.dataLen = 8;
+    outside.objCount = 1;
+    outside.objBytes = 20;
+    std::vector<uint8_t> body(8 + 20, 0);
+    uint32_t rec[5] = {1, 8, 7, 0, 0};  // binder at offset 8 of 8 bytes
+    memcpy(body.data() + 8, rec, sizeof rec);
+    std::vector<uint8_t> junk(48, 0xab);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"well-formed ping", concat({hello(), ping()}), false},
+        {"garbage", junk, true},
+        {"transaction before hello", ping(), true},
+        {"hello with a path in the name", concat({hello("../x"), ping()}), true},
+        {"oversized frame", concat({hello(), frame(oversized)}), true},
+        {"object outside the data", concat({hello(), frame(outside, body)}), true},
+        {"reply sent to a server", concat({hello(), frame(header(kFrameReply))}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int fd = rawConnect(path);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(sendAndSee(fd, c.bytes), c.closed ? 1 : 0);
+        close(fd);
+    }
+    // The service lives on.
+    Parcel data, reply;
+    data.writeInt32(3);
+    EXPECT_EQ(mServices[0]->transact(transporttest::STATUS, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 77);
+}
+
+TEST_F(PeerCheckTest, OtherUidsNeedToBeListed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another uid";
+    constexpr uid_t kOther = 65534;
+    struct Case {
+        const char* allowUids;
+        bool refused;
+    };
+    const Case cases[] = {{nullptr, true}, {"1234, 65534", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowUids ? c.allowUids : "(none)");
+        std::string name = "test.uid" + std::to_string(n++);
+        std::string path = startService(name.c_str(), c.allowUids);
+        ASSERT_FALSE(path.empty());
+        std::vector<uint8_t> bytes = concat({hello(), ping()});
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Another effective uid, still able to reach the private directory.
+            if (setresuid(kOther, kOther, 0) != 0) _exit(10);
+            setfsuid(0);
+            int fd = rawConnect(path);
+            if (fd < 0) _exit(11);
+            _exit(sendAndSee(fd, bytes) == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.refused ? 0 : 1);
+    }
+}
+
+}  // namespace
