@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <mutex>
 
 #include <binder/IPCThreadState.h>
@@ -62,6 +64,17 @@ void unlinkDeath(const sp<IBinder>& binder, const wp<IBinder::DeathRecipient>& r
 
 void flushCommands() {
     android::IPCThreadState::self()->flushCommands();
+}
+
+void flushCommandsOrReport() {
+#ifdef LUMO_HAVE_SERVICE_MANAGER
+    android::IPCThreadState* state = android::IPCThreadState::selfOrNull();
+    if (state != nullptr) {
+        state->flushCommands();
+        return;
+    }
+#endif
+    printf("IPCThreadState has no instance.\n");
 }
 
 void logWarning(const char* tag, const char* text) {

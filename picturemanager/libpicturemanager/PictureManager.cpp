@@ -1,0 +1,156 @@
+#include <picturemanager/PictureManager.h>
+
+namespace android {
+
+Mutex PictureManager::mLock;
+sp<IPictureManagerService> PictureManager::mPictureManagerService;
+sp<PictureManager::DeathNotifier> PictureManager::mDeathNotifier;
+
+const lumo::ServiceTexts& PictureManager::Pattern::texts() {
+    static const lumo::ServiceTexts t = {
+        "tarvo.PictureManager",
+        "PictureManager",
+        "PictureService not published, waiting...\n",
+        "Can't get tarvo.Picture service!\n",
+    };
+    return t;
+}
+
+PictureManager::~PictureManager() { lumo::flushCommandsOrReport(); }
+
+sp<PictureManager> PictureManager::connect() { return Client::connect(); }
+
+void PictureManager::disconnect() { Client::disconnect(*this); }
+
+status_t PictureManager::setListener(const sp<PictureManagerListener>& listener) {
+    return Client::setListener(*this, listener);
+}
+
+// ---- events ----
+
+void PictureManager::notify(int32_t msgType, int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::notify, msgType, ext1, ext2);
+}
+
+void PictureManager::PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_Template, nEvt, ext1, ext2);
+}
+
+void PictureManager::PostEvent_SetAspectratio(int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_SetAspectratio, ext1, ext2);
+}
+
+void PictureManager::PostEvent_4K2KPhotoDisablePip(int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisablePip, ext1, ext2);
+}
+
+void PictureManager::PostEvent_4K2KPhotoDisablePop(int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisablePop, ext1, ext2);
+}
+
+void PictureManager::PostEvent_4K2KPhotoDisableDualview(int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisableDualview, ext1,
+                 ext2);
+}
+
+void PictureManager::PostEvent_4K2KPhotoDisableTravelingmode(int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisableTravelingmode, ext1,
+                 ext2);
+}
+
+void PictureManager::PostEvent_WqServiceDeadth(int32_t nEvt, int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PictureManagerListener::PostEvent_WqServiceDeadth, nEvt, ext1, ext2);
+}
+
+void PictureManager::binderDied(const wp<IBinder>& /*who*/) {
+    Client::dropInterface(*this);
+    PostEvent_WqServiceDeadth(0, 0, 0);
+}
+
+// ---- operations ----
+
+void PictureManager::disableWindow() { Client::forward(*this, &IPictureManager::disableWindow); }
+
+void PictureManager::enableWindow() { Client::forward(*this, &IPictureManager::enableWindow); }
+
+bool PictureManager::scaleWindow() {
+    return Client::forward(*this, false, &IPictureManager::scaleWindow);
+}
+
+bool PictureManager::selectWindow(int32_t windowId) {
+    return Client::forward(*this, false, &IPictureManager::selectWindow, windowId);
+}
+
+bool PictureManager::moveWindow() {
+    return Client::forward(*this, false, &IPictureManager::moveWindow);
+}
+
+void PictureManager::setWindowInvisible() {
+    Client::forward(*this, &IPictureManager::setWindowInvisible);
+}
+
+void PictureManager::setWindowVisible() {
+    Client::forward(*this, &IPictureManager::setWindowVisible);
+}
+
+void PictureManager::setCropWindow(VideoWindowType w) {
+    Client::forward(*this, &IPictureManager::setCropWindow, w.height, w.width, w.y, w.x);
+}
+
+void PictureManager::setDisplayWindow(VideoWindowType w) {
+    Client::forward(*this, &IPictureManager::setDisplayWindow, w.height, w.width, w.y, w.x);
+}
+
+void PictureManager::disableOverScan() {
+    Client::forward(*this, &IPictureManager::disableOverScan);
+}
+
+void PictureManager::enableOverScan() { Client::forward(*this, &IPictureManager::enableOverScan); }
+
+bool PictureManager::isOverscanEnabled() {
+    return Client::forward(*this, false, &IPictureManager::isOverscanEnabled);
+}
+
+void PictureManager::setOverscan(int32_t bottom, int32_t top, int32_t right, int32_t left) {
+    Client::forward(*this, &IPictureManager::setOverscan, bottom, top, right, left);
+}
+
+void PictureManager::setAspectRatio(int32_t enAspectRatioTYpe) {
+    Client::forward(*this, &IPictureManager::setAspectRatio, enAspectRatioTYpe);
+}
+
+int32_t PictureManager::getAspectRatio() {
+    return Client::forward(*this, -1, &IPictureManager::getAspectRatio);
+}
+
+bool PictureManager::freezeImage() {
+    return Client::forward(*this, false, &IPictureManager::freezeImage);
+}
+
+bool PictureManager::unFreezeImage() {
+    return Client::forward(*this, false, &IPictureManager::unFreezeImage);
+}
+
+bool PictureManager::IsImageFreezed() {
+    return Client::forward(*this, false, &IPictureManager::IsImageFreezed);
+}
+
+void PictureManager::getPanelWidthHeight(PanelProperty& property) {
+    Client::forward(*this, &IPictureManager::getPanelWidthHeight, property);
+}
+
+bool PictureManager::disableOsdWindow(int32_t win) {
+    return Client::forward(*this, false, &IPictureManager::disableOsdWindow, win);
+}
+
+bool PictureManager::disableAllOsdWindow() {
+    return Client::forward(*this, false, &IPictureManager::disableAllOsdWindow);
+}
+
+bool PictureManager::setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width,
+                                  uint16_t u16StartY, uint16_t u16Height) {
+    return Client::forward(*this, false, &IPictureManager::setOsdWindow, win, u16StartX,
+                           u16Width, u16StartY, u16Height);
+}
+
+}  // namespace android
