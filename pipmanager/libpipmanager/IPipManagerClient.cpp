@@ -1,5 +1,7 @@
 #include <pipmanager/IPipManagerClient.h>
 
+#include <cstring>
+
 #include <common/LumoWire.h>
 
 namespace android {
@@ -22,10 +24,11 @@ enum {
 // A raw record followed by the engine type.
 template <typename T>
 void sendRecord(IBinder* remote, uint32_t code, const T* info, int32_t engine, uint32_t flags) {
-    T rec = {};
-    if (info != nullptr) rec = *info;
+    // The caller's bytes as they are, padding included; zeros for no record.
+    uint8_t rec[sizeof(T)] = {};
+    if (info != nullptr) std::memcpy(rec, info, sizeof(T));
     lumo::Transaction t(remote, IPipManagerClient::descriptor, code, flags);
-    lumo::RawCodec<T>::write(t.data(), rec);
+    t.data().write(rec, sizeof(rec));
     t.write(engine);
     t.send();
 }
