@@ -120,10 +120,8 @@ IMPLEMENT_META_INTERFACE(AudioManager, "tarvo.IAudioManager");
 status_t BnAudioManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                     uint32_t flags) {
     switch (code) {
-        case DISCONNECT:
-            return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
-        default:
-            return BBinder::onTransact(code, data, reply, flags);
+        case DISCONNECT: return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
+        default: return BBinder::onTransact(code, data, reply, flags);
     }
 }
 

@@ -12,23 +12,26 @@ enum {
 
 }  // namespace
 
-BpAudioManagerService::BpAudioManagerService(const sp<IBinder>& impl) : BpInterface<IAudioManagerService>(impl) {}
+BpAudioManagerService::BpAudioManagerService(const sp<IBinder>& impl)
+    : BpInterface<IAudioManagerService>(impl) {}
 
-sp<IAudioManager> BpAudioManagerService::connect(const sp<IAudioManagerClient>& AudioManagerClient) {
-    return lumo::call<sp<IAudioManager>>(remote(), descriptor, CONNECT, AsBinderWrapper(AudioManagerClient));
+sp<IAudioManager> BpAudioManagerService::connect(
+    const sp<IAudioManagerClient>& AudioManagerClient) {
+    return lumo::call<sp<IAudioManager>>(remote(), descriptor, CONNECT,
+                                         AsBinderWrapper(AudioManagerClient));
 }
 
 IMPLEMENT_META_INTERFACE(AudioManagerService, "tarvo.IAudioManagerService");
 
 status_t BnAudioManagerService::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
-                                 uint32_t flags) {
+                                           uint32_t flags) {
     switch (code) {
         case CONNECT:
-            return lumo::serve(descriptor, data, reply, [this](const sp<IAudioManagerClient>& client) {
-                return AsBinderWrapper(connect(client));
-            });
-        default:
-            return BBinder::onTransact(code, data, reply, flags);
+            return lumo::serve(descriptor, data, reply,
+                               [this](const sp<IAudioManagerClient>& client) {
+                                   return AsBinderWrapper(connect(client));
+                               });
+        default: return BBinder::onTransact(code, data, reply, flags);
     }
 }
 

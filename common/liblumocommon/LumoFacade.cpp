@@ -67,13 +67,11 @@ void flushCommands() {
 }
 
 void flushCommandsOrReport() {
-#ifdef LUMO_HAVE_SERVICE_MANAGER
     android::IPCThreadState* state = android::IPCThreadState::selfOrNull();
     if (state != nullptr) {
         state->flushCommands();
         return;
     }
-#endif
     printf("IPCThreadState has no instance.\n");
 }
 

@@ -19,8 +19,6 @@
 #pragma once
 
 #include <functional>
-#include <type_traits>
-#include <utility>
 
 #include <binder/IBinder.h>
 #include <binder/IInterface.h>
@@ -214,22 +212,6 @@ public:
 
     // The operations interface, copied under its lock (empty when none).
     static sp<Interface> interface(Facade& x) { return P::iface(x).get(); }
-
-    // An operation of the plain rule: called through the interface copy with
-    // no lock held, or `fallback` at once, without a transaction, when the
-    // facade holds none.
-    template <typename R, typename... Params, typename... Args>
-    static R forward(Facade& x, typename std::enable_if<true, R>::type fallback,
-                     R (Interface::*op)(Params...), Args&&... args) {
-        sp<Interface> iface = interface(x);
-        if (iface == nullptr) return fallback;
-        return ((*iface).*op)(std::forward<Args>(args)...);
-    }
-    template <typename... Params, typename... Args>
-    static void forward(Facade& x, void (Interface::*op)(Params...), Args&&... args) {
-        sp<Interface> iface = interface(x);
-        if (iface != nullptr) ((*iface).*op)(std::forward<Args>(args)...);
-    }
 
     // First step of binderDied: the interface is gone.
     static void dropInterface(Facade& x) { P::iface(x).take(); }

@@ -13,8 +13,7 @@ public:
     DECLARE_META_INTERFACE(PipManagerClient);
 
     virtual void notify(int32_t msgType, int32_t ext1, int32_t ext2) = 0;
-    virtual void dataCallback(PipTravelingDataInfo* pstTravelDataConfig,
-                              int32_t enEngineType) = 0;
+    virtual void dataCallback(PipTravelingDataInfo* pstTravelDataConfig, int32_t enEngineType) = 0;
     virtual void eventCallback(PipTravelingEventInfo* pstTravelEventConfig,
                                int32_t enEngineType) = 0;
     virtual void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
@@ -22,10 +21,8 @@ public:
     virtual void PostEvent_EnablePip(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_4k2kUnsupportPip(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_4k2kUnsupportPop(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
-    virtual void PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1,
-                                                      int32_t ext2) = 0;
-    virtual void PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1,
-                                                    int32_t ext2) = 0;
+    virtual void PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
+    virtual void PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
 };
 
 // The service's side: sends the events.
@@ -36,8 +33,7 @@ public:
     void notify(int32_t msgType, int32_t ext1, int32_t ext2) override;
     // One-way unless enEngineType is 0. A null record sends zeros.
     void dataCallback(PipTravelingDataInfo* pstTravelDataConfig, int32_t enEngineType) override;
-    void eventCallback(PipTravelingEventInfo* pstTravelEventConfig,
-                       int32_t enEngineType) override;
+    void eventCallback(PipTravelingEventInfo* pstTravelEventConfig, int32_t enEngineType) override;
     void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) override;
     void PostEvent_EnablePop(int32_t nEvt, int32_t ext1, int32_t ext2) override;
     void PostEvent_EnablePip(int32_t nEvt, int32_t ext1, int32_t ext2) override;

@@ -23,10 +23,8 @@ public:
     virtual void PostEvent_EnablePip(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_4k2kUnsupportPip(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
     virtual void PostEvent_4k2kUnsupportPop(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
-    virtual void PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1,
-                                                      int32_t ext2) = 0;
-    virtual void PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1,
-                                                    int32_t ext2) = 0;
+    virtual void PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
+    virtual void PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1, int32_t ext2) = 0;
 };
 
 class PipManager : public BnPipManagerClient, public IBinder::DeathRecipient {

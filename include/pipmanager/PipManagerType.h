@@ -78,7 +78,8 @@ static_assert(offsetof(PipTravelingModeInfo, stPipSrcWin) == 40, "PipTravelingMo
 static_assert(sizeof(PipMemoryTravelingInfo) == 20, "PipMemoryTravelingInfo layout");
 static_assert(offsetof(PipMemoryTravelingInfo, enMemFormat) == 8, "PipMemoryTravelingInfo layout");
 static_assert(sizeof(PipTravelingEngineCaps) == 6, "PipTravelingEngineCaps layout");
-static_assert(offsetof(PipTravelingEngineCaps, bSupportYC420Fmt) == 5, "PipTravelingEngineCaps layout");
+static_assert(offsetof(PipTravelingEngineCaps, bSupportYC420Fmt) == 5,
+              "PipTravelingEngineCaps layout");
 static_assert(sizeof(PipTravelingDataInfo) == 12, "PipTravelingDataInfo layout");
 static_assert(sizeof(PipTravelingEventInfo) == 24, "PipTravelingEventInfo layout");
 static_assert(offsetof(PipTravelingEventInfo, enMemFormat) == 16, "PipTravelingEventInfo layout");

@@ -176,8 +176,7 @@ enum {
 
 // ---- proxy ----
 
-BpPictureManager::BpPictureManager(const sp<IBinder>& impl)
-    : BpInterface<IPictureManager>(impl) {}
+BpPictureManager::BpPictureManager(const sp<IBinder>& impl) : BpInterface<IPictureManager>(impl) {}
 
 void BpPictureManager::disconnect() { lumo::call(remote(), descriptor, DISCONNECT); }
 
@@ -276,8 +275,7 @@ IMPLEMENT_META_INTERFACE(PictureManager, "tarvo.IPictureManager");
 status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                       uint32_t flags) {
     switch (code) {
-        case DISCONNECT:
-            return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
+        case DISCONNECT: return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
         case PICTURE_DISABLEOVERSCAN:
             return lumo::serve(descriptor, data, reply, [this] { disableOverScan(); });
         case PICTURE_DISABLEWINDOW:
@@ -309,10 +307,9 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
         case PICTURE_GETASPECTRATIO:
             return lumo::serve(descriptor, data, reply, [this] { return getAspectRatio(); });
         case PICTURE_SetCropWindow:
-            return lumo::serve(descriptor, data, reply,
-                               [this](int32_t h, int32_t w, int32_t y, int32_t x) {
-                                   setCropWindow(h, w, y, x);
-                               });
+            return lumo::serve(
+                descriptor, data, reply,
+                [this](int32_t h, int32_t w, int32_t y, int32_t x) { setCropWindow(h, w, y, x); });
         case PICTURE_SetDisplayWindow:
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t h, int32_t w, int32_t y, int32_t x) {
@@ -336,14 +333,13 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
             return lumo::serve(descriptor, data, reply, [this] { return disableAllOsdWindow(); });
         case PICTURE_setOsdWindow:
             return lumo::serve(descriptor, data, reply,
-                               [this](int32_t win, uint16_t startX, uint16_t width,
-                                      uint16_t startY, uint16_t height) {
+                               [this](int32_t win, uint16_t startX, uint16_t width, uint16_t startY,
+                                      uint16_t height) {
                                    return setOsdWindow(win, startX, width, startY, height);
                                });
         case PICTURE_moveWindow:
             return lumo::serve(descriptor, data, reply, [this] { return moveWindow(); });
-        default:
-            return BBinder::onTransact(code, data, reply, flags);
+        default: return BBinder::onTransact(code, data, reply, flags);
     }
 }
 

@@ -53,8 +53,7 @@ void BpPictureManagerClient::PostEvent_4K2KPhotoDisableDualview(int32_t ext1, in
     lumo::call(remote(), descriptor, EVENT_4K2K_PHOTO_DISABLE_DUALVIEW, ext1, ext2);
 }
 
-void BpPictureManagerClient::PostEvent_4K2KPhotoDisableTravelingmode(int32_t ext1,
-                                                                     int32_t ext2) {
+void BpPictureManagerClient::PostEvent_4K2KPhotoDisableTravelingmode(int32_t ext1, int32_t ext2) {
     printf("Send EVENT_4K2K_PHOTO_DISABLE_TRAVELINGMODE\n");
     lumo::call(remote(), descriptor, EVENT_4K2K_PHOTO_DISABLE_TRAVELINGMODE, ext1, ext2);
 }
@@ -69,9 +68,8 @@ status_t BnPictureManagerClient::onTransact(uint32_t code, const Parcel& data, P
     switch (code) {
         case NOTIFY_CALLBACK:
             printf("Receive NOTIFY_CALLBACK\n");
-            return lumo::serve(descriptor, data, reply, [this](int32_t m, int32_t a, int32_t b) {
-                notify(m, a, b);
-            });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t m, int32_t a, int32_t b) { notify(m, a, b); });
         case EVENT_NOTIFY_TEMPLATE:
             printf("Receive EVENT_NOTIFY_TEMPLATE\n");
             return lumo::serve(descriptor, data, reply, [this](int32_t n, int32_t a, int32_t b) {

@@ -1,5 +1,7 @@
 #include <picturemanager/PictureManager.h>
 
+#include <common/LumoForward.h>
+
 namespace android {
 
 Mutex PictureManager::mLock;
@@ -49,8 +51,7 @@ void PictureManager::PostEvent_4K2KPhotoDisablePop(int32_t ext1, int32_t ext2) {
 }
 
 void PictureManager::PostEvent_4K2KPhotoDisableDualview(int32_t ext1, int32_t ext2) {
-    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisableDualview, ext1,
-                 ext2);
+    Client::post(*this, &PictureManagerListener::PostEvent_4K2KPhotoDisableDualview, ext1, ext2);
 }
 
 void PictureManager::PostEvent_4K2KPhotoDisableTravelingmode(int32_t ext1, int32_t ext2) {
@@ -69,88 +70,96 @@ void PictureManager::binderDied(const wp<IBinder>& /*who*/) {
 
 // ---- operations ----
 
-void PictureManager::disableWindow() { Client::forward(*this, &IPictureManager::disableWindow); }
+void PictureManager::disableWindow() {
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::disableWindow);
+}
 
-void PictureManager::enableWindow() { Client::forward(*this, &IPictureManager::enableWindow); }
+void PictureManager::enableWindow() {
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::enableWindow);
+}
 
 bool PictureManager::scaleWindow() {
-    return Client::forward(*this, false, &IPictureManager::scaleWindow);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::scaleWindow);
 }
 
 bool PictureManager::selectWindow(int32_t windowId) {
-    return Client::forward(*this, false, &IPictureManager::selectWindow, windowId);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::selectWindow, windowId);
 }
 
 bool PictureManager::moveWindow() {
-    return Client::forward(*this, false, &IPictureManager::moveWindow);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::moveWindow);
 }
 
 void PictureManager::setWindowInvisible() {
-    Client::forward(*this, &IPictureManager::setWindowInvisible);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setWindowInvisible);
 }
 
 void PictureManager::setWindowVisible() {
-    Client::forward(*this, &IPictureManager::setWindowVisible);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setWindowVisible);
 }
 
 void PictureManager::setCropWindow(VideoWindowType w) {
-    Client::forward(*this, &IPictureManager::setCropWindow, w.height, w.width, w.y, w.x);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setCropWindow, w.height, w.width, w.y,
+                    w.x);
 }
 
 void PictureManager::setDisplayWindow(VideoWindowType w) {
-    Client::forward(*this, &IPictureManager::setDisplayWindow, w.height, w.width, w.y, w.x);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setDisplayWindow, w.height, w.width,
+                    w.y, w.x);
 }
 
 void PictureManager::disableOverScan() {
-    Client::forward(*this, &IPictureManager::disableOverScan);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::disableOverScan);
 }
 
-void PictureManager::enableOverScan() { Client::forward(*this, &IPictureManager::enableOverScan); }
+void PictureManager::enableOverScan() {
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::enableOverScan);
+}
 
 bool PictureManager::isOverscanEnabled() {
-    return Client::forward(*this, false, &IPictureManager::isOverscanEnabled);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::isOverscanEnabled);
 }
 
 void PictureManager::setOverscan(int32_t bottom, int32_t top, int32_t right, int32_t left) {
-    Client::forward(*this, &IPictureManager::setOverscan, bottom, top, right, left);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setOverscan, bottom, top, right, left);
 }
 
 void PictureManager::setAspectRatio(int32_t enAspectRatioTYpe) {
-    Client::forward(*this, &IPictureManager::setAspectRatio, enAspectRatioTYpe);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::setAspectRatio, enAspectRatioTYpe);
 }
 
 int32_t PictureManager::getAspectRatio() {
-    return Client::forward(*this, -1, &IPictureManager::getAspectRatio);
+    return lumo::forwardOr(-1, mPictureManager.get(), &IPictureManager::getAspectRatio);
 }
 
 bool PictureManager::freezeImage() {
-    return Client::forward(*this, false, &IPictureManager::freezeImage);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::freezeImage);
 }
 
 bool PictureManager::unFreezeImage() {
-    return Client::forward(*this, false, &IPictureManager::unFreezeImage);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::unFreezeImage);
 }
 
 bool PictureManager::IsImageFreezed() {
-    return Client::forward(*this, false, &IPictureManager::IsImageFreezed);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::IsImageFreezed);
 }
 
 void PictureManager::getPanelWidthHeight(PanelProperty& property) {
-    Client::forward(*this, &IPictureManager::getPanelWidthHeight, property);
+    lumo::forwardOr(mPictureManager.get(), &IPictureManager::getPanelWidthHeight, property);
 }
 
 bool PictureManager::disableOsdWindow(int32_t win) {
-    return Client::forward(*this, false, &IPictureManager::disableOsdWindow, win);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::disableOsdWindow, win);
 }
 
 bool PictureManager::disableAllOsdWindow() {
-    return Client::forward(*this, false, &IPictureManager::disableAllOsdWindow);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::disableAllOsdWindow);
 }
 
 bool PictureManager::setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width,
                                   uint16_t u16StartY, uint16_t u16Height) {
-    return Client::forward(*this, false, &IPictureManager::setOsdWindow, win, u16StartX,
-                           u16Width, u16StartY, u16Height);
+    return lumo::forwardOr(false, mPictureManager.get(), &IPictureManager::setOsdWindow, win,
+                           u16StartX, u16Width, u16StartY, u16Height);
 }
 
 }  // namespace android

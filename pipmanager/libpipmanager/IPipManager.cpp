@@ -111,14 +111,13 @@ bool BpPipManager::getPipSupportedSubInputSourceList(int32_t pipMode, bool* psub
 }
 
 int32_t BpPipManager::enablePipMm(int32_t eMainInputSrc, PipVideoWindowType dispWinType) {
-    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPIPMM, eMainInputSrc,
-                               dispWinType);
+    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPIPMM, eMainInputSrc, dispWinType);
 }
 
 int32_t BpPipManager::enablePipTv(int32_t eMainInputSrc, int32_t eSubInputSrc,
                                   PipVideoWindowType dispWinType) {
-    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPIPTV, eMainInputSrc,
-                               eSubInputSrc, dispWinType);
+    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPIPTV, eMainInputSrc, eSubInputSrc,
+                               dispWinType);
 }
 
 int32_t BpPipManager::enablePopMm(int32_t eMainInputSrc) {
@@ -126,8 +125,7 @@ int32_t BpPipManager::enablePopMm(int32_t eMainInputSrc) {
 }
 
 int32_t BpPipManager::enablePopTv(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPOPTV, eMainInputSrc,
-                               eSubInputSrc);
+    return lumo::call<int32_t>(remote(), descriptor, PIP_ENABLEPOPTV, eMainInputSrc, eSubInputSrc);
 }
 
 int32_t BpPipManager::initTravelingModeTv(PipTravelingModeInfo* pstTravelConfig,
@@ -141,13 +139,11 @@ int32_t BpPipManager::initTravelingModeTv(PipTravelingModeInfo* pstTravelConfig,
 }
 
 bool BpPipManager::isPipSupported(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return lumo::call<bool>(remote(), descriptor, PIP_ISPIPSUPPORTED, eMainInputSrc,
-                            eSubInputSrc);
+    return lumo::call<bool>(remote(), descriptor, PIP_ISPIPSUPPORTED, eMainInputSrc, eSubInputSrc);
 }
 
 bool BpPipManager::isPopSupported(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return lumo::call<bool>(remote(), descriptor, PIP_ISPOPSUPPORTED, eMainInputSrc,
-                            eSubInputSrc);
+    return lumo::call<bool>(remote(), descriptor, PIP_ISPOPSUPPORTED, eMainInputSrc, eSubInputSrc);
 }
 
 bool BpPipManager::isTravelingModeSupported(int32_t eMainInputSrc, int32_t eSubInputSrc,
@@ -235,8 +231,7 @@ IMPLEMENT_META_INTERFACE(PipManager, "tarvo.IPipManager");
 status_t BnPipManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                   uint32_t flags) {
     switch (code) {
-        case DISCONNECT:
-            return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
+        case DISCONNECT: return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
         case PIP_DISABLEPIP:
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t eWin) { return disablePip(eWin); });
@@ -247,10 +242,9 @@ status_t BnPipManager::onTransact(uint32_t code, const Parcel& data, Parcel* rep
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t e) { return finalizeTravelingMode(e); });
         case PIP_ENABLEPIPMM:
-            return lumo::serve(descriptor, data, reply,
-                               [this](int32_t main, PipVideoWindowType w) {
-                                   return enablePipMm(main, w);
-                               });
+            return lumo::serve(descriptor, data, reply, [this](int32_t main, PipVideoWindowType w) {
+                return enablePipMm(main, w);
+            });
         case PIP_ENABLEPIPTV:
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t main, int32_t sub, PipVideoWindowType w) {
@@ -293,9 +287,8 @@ status_t BnPipManager::onTransact(uint32_t code, const Parcel& data, Parcel* rep
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t e) { return stopTravelingMode(e); });
         case PIP_FRAMEPROCESSDONE:
-            return lumo::serve(descriptor, data, reply, [this](uint32_t index, int32_t e) {
-                FrameProcessDone(index, e);
-            });
+            return lumo::serve(descriptor, data, reply,
+                               [this](uint32_t index, int32_t e) { FrameProcessDone(index, e); });
         case PIP_SETPIPDISPLAYFOCUSWINDOW:
             return lumo::serve(descriptor, data, reply,
                                [this](int32_t eWin) { setPipDisplayFocusWindow(eWin); });
@@ -330,16 +323,14 @@ status_t BnPipManager::onTransact(uint32_t code, const Parcel& data, Parcel* rep
         case PIP_DISABLEPREVIEWMODE:
             return lumo::serve(descriptor, data, reply, [this] { disablePreviewMode(); });
         case PIP_SETFIRSTPREVIEWMODEINPUTSOURCE:
-            return lumo::serve(descriptor, data, reply, [this](int32_t source) {
-                setFirstPreviewModeInputSource(source);
-            });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t source) { setFirstPreviewModeInputSource(source); });
         case PIP_SETMEMORYTRAVELINGCONFIG:
             return lumo::serve(descriptor, data, reply, [&](uint32_t size, int32_t engine) {
                 PipMemoryTravelingInfo rec = readSizedRecord<PipMemoryTravelingInfo>(data, size);
                 return setMemoryTravelingConfig(&rec, engine);
             });
-        default:
-            return BBinder::onTransact(code, data, reply, flags);
+        default: return BBinder::onTransact(code, data, reply, flags);
     }
 }
 

@@ -125,9 +125,8 @@ status_t BnPipManagerClient::onTransact(uint32_t code, const Parcel& data, Parce
             lumo::warnUnknownCode("IPipManagerClient", code);
             return BBinder::onTransact(code, data, reply, flags);
     }
-    return lumo::serve(descriptor, data, reply, [&](int32_t a, int32_t b, int32_t c) {
-        (this->*event)(a, b, c);
-    });
+    return lumo::serve(descriptor, data, reply,
+                       [&](int32_t a, int32_t b, int32_t c) { (this->*event)(a, b, c); });
 }
 
 }  // namespace android

@@ -1,6 +1,7 @@
 #include <pipmanager/PipManager.h>
 
 #include <common/KsrvNotify.h>
+#include <common/LumoForward.h>
 
 namespace android {
 
@@ -70,16 +71,13 @@ void PipManager::PostEvent_4k2kUnsupportPop(int32_t nEvt, int32_t ext1, int32_t 
     Client::post(*this, &PipManagerListener::PostEvent_4k2kUnsupportPop, nEvt, ext1, ext2);
 }
 
-void PipManager::PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1,
-                                                      int32_t ext2) {
+void PipManager::PostEvent_4k2kUnsupportTravelingMode(int32_t nEvt, int32_t ext1, int32_t ext2) {
     Client::post(*this, &PipManagerListener::PostEvent_4k2kUnsupportTravelingMode, nEvt, ext1,
                  ext2);
 }
 
-void PipManager::PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1,
-                                                    int32_t ext2) {
-    Client::post(*this, &PipManagerListener::PostEvent_RefreshPreviewModeWindow, nEvt, ext1,
-                 ext2);
+void PipManager::PostEvent_RefreshPreviewModeWindow(int32_t nEvt, int32_t ext1, int32_t ext2) {
+    Client::post(*this, &PipManagerListener::PostEvent_RefreshPreviewModeWindow, nEvt, ext1, ext2);
 }
 
 void PipManager::PostEvent_WqServiceDeadth(int32_t nEvt, int32_t ext1, int32_t ext2) {
@@ -94,121 +92,126 @@ void PipManager::binderDied(const wp<IBinder>& /*who*/) {
 // ---- operations ----
 
 bool PipManager::disablePip(int32_t eWin) {
-    return Client::forward(*this, false, &IPipManager::disablePip, eWin);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::disablePip, eWin);
 }
 
 bool PipManager::disablePop(int32_t eWin) {
-    return Client::forward(*this, false, &IPipManager::disablePop, eWin);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::disablePop, eWin);
 }
 
 bool PipManager::finalizeTravelingMode(int32_t enEngineType) {
-    return Client::forward(*this, false, &IPipManager::finalizeTravelingMode, enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::finalizeTravelingMode,
+                           enEngineType);
 }
 
 bool PipManager::isPipModeEnabled() {
-    return Client::forward(*this, false, &IPipManager::isPipModeEnabled);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::isPipModeEnabled);
 }
 
 bool PipManager::getPipSupportedSubInputSourceList(int32_t pipMode, bool* psubInputSourceList,
                                                    int32_t* parraySize) {
     if (psubInputSourceList == nullptr || parraySize == nullptr) return false;
-    return Client::forward(*this, false, &IPipManager::getPipSupportedSubInputSourceList,
-                   pipMode, psubInputSourceList, parraySize);
+    return lumo::forwardOr(false, mPipManager.get(),
+                           &IPipManager::getPipSupportedSubInputSourceList, pipMode,
+                           psubInputSourceList, parraySize);
 }
 
 int32_t PipManager::enablePipMm(int32_t eMainInputSrc, PipVideoWindowType dispWinType) {
-    return Client::forward(*this, -1, &IPipManager::enablePipMm, eMainInputSrc,
-                   dispWinType);
+    return lumo::forwardOr(-1, mPipManager.get(), &IPipManager::enablePipMm, eMainInputSrc,
+                           dispWinType);
 }
 
 int32_t PipManager::enablePipTv(int32_t eMainInputSrc, int32_t eSubInputSrc,
                                 PipVideoWindowType dispWinType) {
-    return Client::forward(*this, -1, &IPipManager::enablePipTv, eMainInputSrc,
-                   eSubInputSrc, dispWinType);
+    return lumo::forwardOr(-1, mPipManager.get(), &IPipManager::enablePipTv, eMainInputSrc,
+                           eSubInputSrc, dispWinType);
 }
 
 int32_t PipManager::enablePopMm(int32_t eMainInputSrc) {
-    return Client::forward(*this, -1, &IPipManager::enablePopMm, eMainInputSrc);
+    return lumo::forwardOr(-1, mPipManager.get(), &IPipManager::enablePopMm, eMainInputSrc);
 }
 
 int32_t PipManager::enablePopTv(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return Client::forward(*this, -1, &IPipManager::enablePopTv, eMainInputSrc,
-                   eSubInputSrc);
+    return lumo::forwardOr(-1, mPipManager.get(), &IPipManager::enablePopTv, eMainInputSrc,
+                           eSubInputSrc);
 }
 
 int32_t PipManager::initTravelingModeTv(PipTravelingModeInfo* pstTravelConfig,
                                         int32_t enEngineType) {
     if (pstTravelConfig == nullptr) return -1;
-    return Client::forward(*this, -1, &IPipManager::initTravelingModeTv, pstTravelConfig,
-                   enEngineType);
+    return lumo::forwardOr(-1, mPipManager.get(), &IPipManager::initTravelingModeTv,
+                           pstTravelConfig, enEngineType);
 }
 
 bool PipManager::isPipSupported(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return Client::forward(*this, false, &IPipManager::isPipSupported, eMainInputSrc,
-                   eSubInputSrc);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::isPipSupported, eMainInputSrc,
+                           eSubInputSrc);
 }
 
 bool PipManager::isPopSupported(int32_t eMainInputSrc, int32_t eSubInputSrc) {
-    return Client::forward(*this, false, &IPipManager::isPopSupported, eMainInputSrc,
-                   eSubInputSrc);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::isPopSupported, eMainInputSrc,
+                           eSubInputSrc);
 }
 
 bool PipManager::isTravelingModeSupported(int32_t eMainInputSrc, int32_t eSubInputSrc,
                                           int32_t enEngineType) {
-    return Client::forward(*this, false, &IPipManager::isTravelingModeSupported,
-                   eMainInputSrc, eSubInputSrc, enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::isTravelingModeSupported,
+                           eMainInputSrc, eSubInputSrc, enEngineType);
 }
 
 bool PipManager::GetTravelingEngineCaps(PipTravelingEngineCaps* pstTravelingCaps,
                                         int32_t enEngineType) {
     if (pstTravelingCaps == nullptr) return false;
-    return Client::forward(*this, false, &IPipManager::GetTravelingEngineCaps,
-                   pstTravelingCaps, enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::GetTravelingEngineCaps,
+                           pstTravelingCaps, enEngineType);
 }
 
 bool PipManager::setPipSubWindow(PipVideoWindowType dispWinType) {
-    return Client::forward(*this, false, &IPipManager::setPipSubWindow, dispWinType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::setPipSubWindow, dispWinType);
 }
 
 bool PipManager::startTravelingMode(int32_t enEngineType) {
-    return Client::forward(*this, false, &IPipManager::startTravelingMode, enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::startTravelingMode,
+                           enEngineType);
 }
 
 bool PipManager::stopTravelingMode(int32_t enEngineType) {
-    return Client::forward(*this, false, &IPipManager::stopTravelingMode, enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::stopTravelingMode, enEngineType);
 }
 
 void PipManager::FrameProcessDone(uint32_t index, int32_t enEngineType) {
-    Client::forward(*this, &IPipManager::FrameProcessDone, index, enEngineType);
+    lumo::forwardOr(mPipManager.get(), &IPipManager::FrameProcessDone, index, enEngineType);
 }
 
 bool PipManager::setMemoryTravelingConfig(PipMemoryTravelingInfo* pstMemInfo,
                                           int32_t enEngineType) {
     if (pstMemInfo == nullptr) return false;
-    return Client::forward(*this, false, &IPipManager::setMemoryTravelingConfig, pstMemInfo,
-                   enEngineType);
+    return lumo::forwardOr(false, mPipManager.get(), &IPipManager::setMemoryTravelingConfig,
+                           pstMemInfo, enEngineType);
 }
 
 void PipManager::setPipDisplayFocusWindow(int32_t eWin) {
-    Client::forward(*this, &IPipManager::setPipDisplayFocusWindow, eWin);
+    lumo::forwardOr(mPipManager.get(), &IPipManager::setPipDisplayFocusWindow, eWin);
 }
 
 int32_t PipManager::getPipMode() {
-    return Client::forward(*this, 0, &IPipManager::getPipMode);
+    return lumo::forwardOr(0, mPipManager.get(), &IPipManager::getPipMode);
 }
 
 void PipManager::setDebugMode(bool mode) {
-    Client::forward(*this, &IPipManager::setDebugMode, mode);
+    lumo::forwardOr(mPipManager.get(), &IPipManager::setDebugMode, mode);
 }
 
-void PipManager::enablePreviewMode() { Client::forward(*this, &IPipManager::enablePreviewMode); }
+void PipManager::enablePreviewMode() {
+    lumo::forwardOr(mPipManager.get(), &IPipManager::enablePreviewMode);
+}
 
 void PipManager::disablePreviewMode() {
-    Client::forward(*this, &IPipManager::disablePreviewMode);
+    lumo::forwardOr(mPipManager.get(), &IPipManager::disablePreviewMode);
 }
 
 void PipManager::setFirstPreviewModeInputSource(int32_t enInputSource) {
-    Client::forward(*this, &IPipManager::setFirstPreviewModeInputSource, enInputSource);
+    lumo::forwardOr(mPipManager.get(), &IPipManager::setFirstPreviewModeInputSource, enInputSource);
 }
 
 }  // namespace android
