@@ -46,8 +46,17 @@ status_t RemoteStandIn::pingBinder() {
     return isBinderAlive() ? android::NO_ERROR : android::DEAD_OBJECT;
 }
 
+size_t RemoteStandIn::transactCount() const {
+    std::lock_guard<std::mutex> l(mLock);
+    return mTransacts;
+}
+
 status_t RemoteStandIn::transact(uint32_t code, const android::Parcel& data,
                                  android::Parcel* reply, uint32_t flags) {
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        ++mTransacts;
+    }
     if (!isBinderAlive()) return android::DEAD_OBJECT;
     return mTarget->transact(code, data, reply, flags);
 }

@@ -25,6 +25,8 @@ public:
     void setLinkResult(android::status_t result);
     void kill();
     size_t linkedCount() const;
+    // Transactions that reached this binder (also after its death).
+    size_t transactCount() const;
 
     const android::String16& getInterfaceDescriptor() const override;
     bool isBinderAlive() const override;
@@ -41,6 +43,7 @@ private:
     android::sp<android::IBinder> mTarget;
     mutable std::mutex mLock;
     bool mDead = false;
+    size_t mTransacts = 0;
     android::status_t mLinkResult = android::NO_ERROR;
     std::vector<android::wp<DeathRecipient>> mRecipients;
 };
