@@ -80,15 +80,21 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
 
 ChildRoleRegistrar::ChildRoleRegistrar(const char* name, ChildRole role) { roles()[name] = role; }
 
-int testMain(int argc, char** argv) {
-    if (argc >= 3 && strcmp(argv[1], "--lumo-child") == 0) {
-        auto it = roles().find(argv[2]);
-        if (it == roles().end()) {
-            fprintf(stderr, "unknown child role %s\n", argv[2]);
-            return 127;
-        }
-        return it->second(argc - 2, argv + 2);
+bool runChildRole(int argc, char** argv, int* status) {
+    if (argc < 3 || strcmp(argv[1], "--lumo-child") != 0) return false;
+    auto it = roles().find(argv[2]);
+    if (it == roles().end()) {
+        fprintf(stderr, "unknown child role %s\n", argv[2]);
+        *status = 127;
+    } else {
+        *status = it->second(argc - 2, argv + 2);
     }
+    return true;
+}
+
+int testMain(int argc, char** argv) {
+    int status = 0;
+    if (runChildRole(argc, argv, &status)) return status;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

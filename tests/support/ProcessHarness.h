@@ -43,6 +43,9 @@ struct ChildRoleRegistrar {
 // main() of test binaries: runs the role named by "--lumo-child <role> args..."
 // (with argv[0] the role name), else the tests.
 int testMain(int argc, char** argv);
+// For other main()s (benchmarks): true when argv asks for a role, which then
+// ran and left its exit status in *status.
+bool runChildRole(int argc, char** argv, int* status);
 
 class ChildProcess {
 public:

@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* kTag = "binder";
 constexpr int kSendTimeoutMs = 5000;
+// How long a pool thread waits on a connection it just served before it
+// hands the connection back to the event loop.
+constexpr int kStickyMs = 20;
 
 thread_local bool tIsPoolThread = false;
 
@@ -829,6 +832,8 @@ void Runtime::acceptConnections() {
                 continue;
             }
             setSendTimeout(fd, kSendTimeoutMs);
+            timeval tv{0, kStickyMs * 1000};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             addSource(new ServerConn(fd, pid, uid));
         }
         if (!any) return;
@@ -839,34 +844,41 @@ void Runtime::closeServer(ServerConn* c) { removeSource(c); }
 
 void Runtime::serve(ServerConn* c) {
     ssize_t n = receiveInto(c->fd, &c->dec, false);
-    if (n == -EAGAIN) {
-        rearm(c);
-        return;
-    }
-    if (n == -EPROTO) {
-        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "too many descriptors from pid %d; disconnected",
-                       static_cast<int>(c->pid));
-        closeServer(c);
-        return;
-    }
-    bool eof = n <= 0;
     for (;;) {
-        if (mStopping.load()) return;  // left disarmed: nothing more is delivered
-        Frame f;
-        FrameDecoder::Result r = c->dec.next(&f);
-        if (r == FrameDecoder::kNeedMore) break;
-        if (r == FrameDecoder::kBad || !handleFrame(c, f)) {
-            closeAll(f.fds);
-            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed frame from pid %d; disconnected",
-                           static_cast<int>(c->pid));
+        if (n == -EAGAIN) break;
+        if (n == -EPROTO) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                           "too many descriptors from pid %d; disconnected", static_cast<int>(c->pid));
             closeServer(c);
             return;
         }
-        closeAll(f.fds);
-    }
-    if (eof) {
-        closeServer(c);
-        return;
+        bool eof = n <= 0;
+        for (;;) {
+            if (mStopping.load()) return;  // left disarmed: nothing more is delivered
+            Frame f;
+            FrameDecoder::Result r = c->dec.next(&f);
+            if (r == FrameDecoder::kNeedMore) break;
+            if (r == FrameDecoder::kBad || !handleFrame(c, f)) {
+                closeAll(f.fds);
+                lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                               "malformed frame from pid %d; disconnected", static_cast<int>(c->pid));
+                closeServer(c);
+                return;
+            }
+            closeAll(f.fds);
+        }
+        if (eof) {
+            closeServer(c);
+            return;
+        }
+        // While another pool thread watches everything else, stay on this
+        // connection for its next call: the caller usually sends it soon, and
+        // a blocked read saves the trip through epoll.
+        if (mIdle.load() == 0) break;
+        mBusy.fetch_sub(1);
+        n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
+        mBusy.fetch_add(1);
+        if (n == -EWOULDBLOCK) n = -EAGAIN;
     }
     rearm(c);
 }
