@@ -15,13 +15,13 @@
 // values when a record is filled from a reply.
 #pragma once
 
-#include <cstdint>
-#include <ctime>
-
 #include <binder/IInterface.h>
 #include <binder/Parcel.h>
 #include <common/LUMO_InterfaceWrapper.h>
 #include <timermanager/TimerManagerType.h>
+
+#include <cstdint>
+#include <ctime>
 
 namespace android {
 

@@ -1,12 +1,12 @@
 // Callback interface of the timer service: events from service to client.
 #pragma once
 
-#include <cstdint>
-
 #include <binder/IInterface.h>
 #include <binder/Parcel.h>
 #include <common/LUMO_InterfaceWrapper.h>
 #include <utils/String8.h>
+
+#include <cstdint>
 
 namespace android {
 

@@ -1,9 +1,6 @@
 // Client facade of the timer service: connection, timer operations, events.
 #pragma once
 
-#include <cstdint>
-#include <ctime>
-
 #include <binder/IBinder.h>
 #include <binder/Parcel.h>
 #include <common/LumoFacade.h>
@@ -13,6 +10,9 @@
 #include <timermanager/TimerManagerType.h>
 #include <utils/Mutex.h>
 #include <utils/RefBase.h>
+
+#include <cstdint>
+#include <ctime>
 
 namespace android {
 

@@ -1,14 +1,15 @@
 // The timer events from the service's proxy through the facade's callback
 // stub to its listener.
+#include <gtest/gtest.h>
+#include <log/log.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <log/log.h>
-
 #include "PatternTestSupport.h"
 #include "RecordingBinder.h"
+#include "TapBinder.h"
 #include "TimerFixture.h"
 #include "TimerTestSupport.h"
 
@@ -30,13 +31,14 @@ protected:
         listener = new ListenerDouble();
         timer->setListener(listener);
         ASSERT_EQ(service->clients.size(), 1u);
-        toClientTap = new Tap(IInterface::asBinder(service->clients[0]));
+        toClientTap = new lumo::test::TapBinder(IInterface::asBinder(service->clients[0]),
+                                                ITimerManagerClient::descriptor);
         toClient = new BpTimerManagerClient(toClientTap);
     }
 
     sp<TimerManager> timer;
     sp<ListenerDouble> listener;
-    sp<Tap> toClientTap;
+    sp<lumo::test::TapBinder> toClientTap;
     sp<ITimerManagerClient> toClient;
 };
 
@@ -67,11 +69,10 @@ TEST_F(TimerEvents, EachThreeValueEventReachesItsListenerOperation) {
         toClientTap->clear();
         size_t before = listener->seen().size();
         ((*toClient).*row.send)(int32_t(row.code), -1, 65536);
-        std::vector<Tap::Seen> seen = toClientTap->seen();
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_TRUE(isCall(seen[0].call, row.code, ITimerManagerClient::descriptor,
+        ASSERT_EQ(toClientTap->callCount(), 1u);
+        EXPECT_TRUE(isCall(toClientTap->lastCall(), row.code, ITimerManagerClient::descriptor,
                            {int32_t(row.code), -1, 65536}));
-        EXPECT_TRUE(seen[0].reply.empty());
+        EXPECT_TRUE(toClientTap->lastReplyBytes().empty());
         std::vector<std::string> got = listener->seen();
         ASSERT_EQ(got.size(), before + 1);
         EXPECT_EQ(got.back(), note(row.listenerOp, {row.code, -1, 65536}));
@@ -101,15 +102,14 @@ TEST_F(TimerEvents, NotifyCarriesAppendedBytesAndAlwaysAParcel) {
         SCOPED_TRACE(c.name);
         toClientTap->clear();
         toClient->notifyCB(9, 8, 7, c.obj);
-        std::vector<Tap::Seen> seen = toClientTap->seen();
-        ASSERT_EQ(seen.size(), 1u);
+        ASSERT_EQ(toClientTap->callCount(), 1u);
         Parcel expected;
         expected.writeInterfaceToken(ITimerManagerClient::descriptor);
         expected.writeInt32(9);
         expected.writeInt32(8);
         expected.writeInt32(7);
         if (c.obj != nullptr) expected.appendFrom(c.obj, 0, c.obj->dataSize());
-        EXPECT_TRUE(isCall(seen[0].call, 1, lumo::test::parcelBytes(expected)));
+        EXPECT_TRUE(isCall(toClientTap->lastCall(), 1, lumo::test::parcelBytes(expected)));
         EXPECT_EQ(listener->seen().back(), "notifyCB 9 8 7");
         EXPECT_TRUE(listener->notifyHadParcel());
         EXPECT_EQ(listener->notifyBytes(), c.delivered);
@@ -121,14 +121,13 @@ TEST_F(TimerEvents, NotifyCarriesAppendedBytesAndAlwaysAParcel) {
 TEST_F(TimerEvents, TimeZoneEventCarriesItsNameToTheListener) {
     LogCapture log;
     toClient->PostEvent_TimeZoneChg(15, 2, String8("UTC+8"));
-    std::vector<Tap::Seen> seen = toClientTap->seen();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(isCall(seen[0].call, 15, lumo::test::requestBytes(ITimerManagerClient::descriptor,
-                                                                   [](Parcel& p) {
-                                                                       p.writeInt32(15);
-                                                                       p.writeInt32(2);
-                                                                       p.writeString8(String8("UTC+8"));
-                                                                   })));
+    ASSERT_EQ(toClientTap->callCount(), 1u);
+    EXPECT_TRUE(isCall(toClientTap->lastCall(), 15,
+                       lumo::test::requestBytes(ITimerManagerClient::descriptor, [](Parcel& p) {
+                           p.writeInt32(15);
+                           p.writeInt32(2);
+                           p.writeString8(String8("UTC+8"));
+                       })));
     EXPECT_EQ(listener->seen().back(), "PostEvent_TimeZoneChg 15 2 UTC+8");
     EXPECT_EQ(log.count(ANDROID_LOG_INFO, "TimerManager", "PostEvent_TimeZoneChg\n"), 1u);
 
@@ -162,8 +161,10 @@ TEST_F(TimerEvents, UnknownCodesWarnAndWrongTokensAreRefused) {
     };
     EXPECT_EQ(send(2, ITimerManagerClient::descriptor), UNKNOWN_TRANSACTION);
     EXPECT_EQ(send(16, ITimerManagerClient::descriptor), UNKNOWN_TRANSACTION);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ITimerManagerClient", "Receive unknown code(00000002)\n"), 1u);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ITimerManagerClient", "Receive unknown code(00000010)\n"), 1u);
+    EXPECT_EQ(
+        log.count(ANDROID_LOG_WARN, "ITimerManagerClient", "Receive unknown code(00000002)\n"), 1u);
+    EXPECT_EQ(
+        log.count(ANDROID_LOG_WARN, "ITimerManagerClient", "Receive unknown code(00000010)\n"), 1u);
 
     for (uint32_t code : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u}) {
         SCOPED_TRACE(code);
@@ -214,15 +215,16 @@ TEST(TimerConnection, ProxyAndStubCarryClientAndInterfaceBinders) {
     sp<Service> service = new Service();
     sp<OpsDouble> ops = new OpsDouble();
     service->answer = ops;
-    sp<Tap> tap = new Tap(service);
+    sp<lumo::test::TapBinder> tap =
+        new lumo::test::TapBinder(service, ITimerManagerService::descriptor);
     sp<ITimerManagerService> proxy = new BpTimerManagerService(tap);
     sp<Client> client = new Client();
 
     sp<ITimerManager> got = proxy->connect(client);
     EXPECT_EQ(IInterface::asBinder(got), sp<IBinder>(ops));
     EXPECT_EQ(IInterface::asBinder(service->lastClient), sp<IBinder>(client));
-    ASSERT_EQ(tap->seen().size(), 1u);
-    EXPECT_EQ(tap->seen()[0].call.code, 1u);
+    ASSERT_EQ(tap->callCount(), 1u);
+    EXPECT_EQ(tap->lastCall().code, 1u);
 
     service->answer = nullptr;
     EXPECT_EQ(proxy->connect(client), nullptr);

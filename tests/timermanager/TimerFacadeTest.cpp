@@ -1,12 +1,12 @@
 // The timer facade: look-up, connection, defaults without an interface, and
 // the two death notices.
+#include <gtest/gtest.h>
+#include <log/log.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
-
-#include <gtest/gtest.h>
-#include <log/log.h>
 
 #include "PatternTestSupport.h"
 #include "TimerFixture.h"
@@ -28,8 +28,9 @@ TEST_F(TimerFacade, UnpublishedServiceIsAskedForThreeTimes) {
     EXPECT_EQ(log.count(ANDROID_LOG_WARN, "TimerManager",
                         "TimerManagerService not published, waiting...\n"),
               2u);
-    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "TimerManager", "Can't get tarvo.TimerManager service!\n"),
-              1u);
+    EXPECT_EQ(
+        log.count(ANDROID_LOG_ERROR, "TimerManager", "Can't get tarvo.TimerManager service!\n"),
+        1u);
     publish = true;
     EXPECT_NE(TimerManager::connect(), nullptr) << "a later connect looks again";
 }
@@ -62,8 +63,8 @@ TEST_F(TimerFacade, DisconnectSendsTheTokenOnceAndUnlinks) {
     ASSERT_NE(timer, nullptr);
     timer->disconnect();
     timer->disconnect();
-    ASSERT_EQ(tap()->seen().size(), 1u);
-    EXPECT_TRUE(lumo::test::isCall(tap()->seen()[0].call, 1, ITimerManager::descriptor, {}));
+    ASSERT_EQ(tap()->callCount(), 1u);
+    EXPECT_TRUE(lumo::test::isCall(tap()->lastCall(), 1, ITimerManager::descriptor, {}));
     EXPECT_EQ(ops()->disconnects(), 1);
     EXPECT_EQ(service->remotes[0]->linkedCount(), 0u);
 }
@@ -88,7 +89,8 @@ std::vector<DefaultRow> defaultRows() {
         {"isTimeFormat12Hrs true", [](TimerManager& t) { EXPECT_TRUE(t.isTimeFormat12Hrs()); }},
         {"setLinuxTimeSource false: nothing was set",
          [](TimerManager& t) { EXPECT_FALSE(t.setLinuxTimeSource(0)); }},
-        {"convertStTime2Seconds 0", [](TimerManager& t) { EXPECT_EQ(t.convertStTime2Seconds(&kTime), 0u); }},
+        {"convertStTime2Seconds 0",
+         [](TimerManager& t) { EXPECT_EQ(t.convertStTime2Seconds(&kTime), 0u); }},
         {"convertGPSTime2UTC 0", [](TimerManager& t) { EXPECT_EQ(t.convertGPSTime2UTC(5), 0u); }},
         {"convertUTCTime2GPS 0", [](TimerManager& t) { EXPECT_EQ(t.convertUTCTime2GPS(5), 0u); }},
         {"delAllEpgEvent false", [](TimerManager& t) { EXPECT_FALSE(t.delAllEpgEvent()); }},
@@ -99,7 +101,8 @@ std::vector<DefaultRow> defaultRows() {
              EXPECT_FALSE(t.getEpgTimerEventByIndex(e, 0));
              EXPECT_EQ(fields(e), fields(kEpg));
          }},
-        {"getEpgTimerEventCount 0", [](TimerManager& t) { EXPECT_EQ(t.getEpgTimerEventCount(), 0u); }},
+        {"getEpgTimerEventCount 0",
+         [](TimerManager& t) { EXPECT_EQ(t.getEpgTimerEventCount(), 0u); }},
         {"getEpgTimerRecordingProgram false, record untouched",
          [](TimerManager& t) {
              EPG_EVENT_TIMER_INFO e = kEpg;
@@ -196,7 +199,7 @@ TEST_F(TimerFacade, WithoutAnInterfaceEveryOperationReturnsItsDefaultAndSendsNot
         SCOPED_TRACE(row.first);
         row.second(*timer);
     }
-    EXPECT_TRUE(tap()->seen().empty());
+    EXPECT_EQ(tap()->callCount(), 0u);
     EXPECT_EQ(ops()->seen(), std::vector<std::string>{"disconnect"});
 }
 
@@ -213,7 +216,7 @@ TEST_F(TimerFacade, InterfaceDeathNotifiesTheListenerAndLeavesDefaults) {
     timer->getStClkTime(st);
     EXPECT_EQ(fields(st), fields(kTime));
     timer->disconnect();
-    EXPECT_TRUE(tap()->seen().empty()) << "nothing is sent after the death";
+    EXPECT_EQ(tap()->callCount(), 0u) << "nothing is sent after the death";
 }
 
 TEST_F(TimerFacade, ServiceDeathMakesTheNextConnectLookAgain) {

@@ -2,16 +2,17 @@
 // hands out a fresh OpsDouble behind a tap and a remote stand-in.
 #pragma once
 
-#include <atomic>
-#include <mutex>
-#include <vector>
-
 #include <common/LumoFacade.h>
 #include <gtest/gtest.h>
 #include <timermanager/ITimerManagerService.h>
 #include <timermanager/TimerManager.h>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 #include "PatternTestSupport.h"
+#include "TapBinder.h"
 #include "TimerTestSupport.h"
 
 namespace timertest {
@@ -23,7 +24,8 @@ public:
         clients.push_back(client);
         if (!handOut) return nullptr;
         sp<OpsDouble> ops = new OpsDouble();
-        sp<Tap> tap = new Tap(ops);
+        sp<lumo::test::TapBinder> tap =
+            new lumo::test::TapBinder(ops, android::ITimerManager::descriptor);
         sp<lumo::test::RemoteStandIn> remote = new lumo::test::RemoteStandIn(tap);
         if (opsLinkFails) remote->setLinkResult(android::DEAD_OBJECT);
         opsList.push_back(ops);
@@ -36,7 +38,7 @@ public:
     bool opsLinkFails = false;
     std::vector<sp<android::ITimerManagerClient>> clients;
     std::vector<sp<OpsDouble>> opsList;
-    std::vector<sp<Tap>> taps;
+    std::vector<sp<lumo::test::TapBinder>> taps;
     std::vector<sp<lumo::test::RemoteStandIn>> remotes;
 };
 
@@ -63,7 +65,7 @@ protected:
         return tm;
     }
     sp<OpsDouble> ops(size_t i = 0) { return service->opsList.at(i); }
-    sp<Tap> tap(size_t i = 0) { return service->taps.at(i); }
+    sp<lumo::test::TapBinder> tap(size_t i = 0) { return service->taps.at(i); }
 
     sp<ServiceDouble> service;
     sp<lumo::test::RemoteStandIn> published;

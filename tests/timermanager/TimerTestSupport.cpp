@@ -20,10 +20,10 @@ std::string fields(const ST_TIME& t) {
 }
 
 std::string fields(const EPG_EVENT_TIMER_INFO& e) {
-    return note("", {e.u16CheckSum, e.enTimerType, e.enRepeatMode, e.u32StartTime,
-                     e.u32DurationTime, e.u8ServiceType, e.u16ServiceNumber, e.u16EventID,
-                     e.u16MajorNumber, e.u16MinorNumber, e.bIsEndTimeBeforeStart, e.u16Onid,
-                     e.u16Tsid, e.u16Sid})
+    return note("",
+                {e.u16CheckSum, e.enTimerType, e.enRepeatMode, e.u32StartTime, e.u32DurationTime,
+                 e.u8ServiceType, e.u16ServiceNumber, e.u16EventID, e.u16MajorNumber,
+                 e.u16MinorNumber, e.bIsEndTimeBeforeStart, e.u16Onid, e.u16Tsid, e.u16Sid})
         .substr(1);
 }
 
@@ -47,6 +47,12 @@ std::vector<int32_t> wordsOf(const Parcel& p) {
     return words;
 }
 
+std::vector<int32_t> wordsOf(const std::vector<uint8_t>& bytes) {
+    Parcel p;
+    p.write(bytes.data(), bytes.size());
+    return wordsOf(p);
+}
+
 // ---- OpsDouble ----
 
 constexpr ST_TIME OpsDouble::kClock;
@@ -54,8 +60,8 @@ constexpr ST_TIME OpsDouble::kOnTime;
 constexpr ST_TIME OpsDouble::kConverted;
 
 EPG_EVENT_TIMER_INFO OpsDouble::stored() {
-    return {0xBEEF, 0xFE, 3, 0xFFFFFFFF, 7200, 0xFF, 0xFFFF, 4321, 11, 22, true,
-            0x1001, 0x2002, 0x3003};
+    return {0xBEEF, 0xFE, 3,  0xFFFFFFFF, 7200,   0xFF,   0xFFFF,
+            4321,   11,   22, true,       0x1001, 0x2002, 0x3003};
 }
 
 void OpsDouble::add(std::string s) const {
@@ -294,32 +300,6 @@ void OpsDouble::setAutoSleepTimerEnable(bool enable) {
     add(note("setAutoSleepTimerEnable", {enable}));
 }
 
-// ---- Tap ----
-
-Tap::Tap(const sp<android::IBinder>& target) : mTarget(target) {}
-
-std::vector<Tap::Seen> Tap::seen() const {
-    std::lock_guard<std::mutex> g(mLock);
-    return mSeen;
-}
-
-void Tap::clear() {
-    std::lock_guard<std::mutex> g(mLock);
-    mSeen.clear();
-}
-
-status_t Tap::onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
-    auto copy = std::make_shared<Parcel>();
-    copy->appendFrom(&data, 0, data.dataSize());
-    copy->setDataPosition(0);
-    status_t status = mTarget->transact(code, data, reply, flags);
-    Seen s{lumo::test::Call{code, flags, std::move(copy)},
-           reply != nullptr ? wordsOf(*reply) : std::vector<int32_t>(), status};
-    std::lock_guard<std::mutex> g(mLock);
-    mSeen.push_back(std::move(s));
-    return status;
-}
-
 // ---- ListenerDouble ----
 
 void ListenerDouble::add(std::string s) {
@@ -354,10 +334,8 @@ void ListenerDouble::notifyCB(int32_t nEvt, int32_t ext1, int32_t ext2, const Pa
     add(note("notifyCB", {nEvt, ext1, ext2}));
 }
 
-#define LISTENER_EVENT(NAME)                                     \
-    void ListenerDouble::NAME(int32_t a, int32_t b, int32_t c) { \
-        add(note(#NAME, {a, b, c}));                             \
-    }
+#define LISTENER_EVENT(NAME) \
+    void ListenerDouble::NAME(int32_t a, int32_t b, int32_t c) { add(note(#NAME, {a, b, c})); }
 LISTENER_EVENT(PostEvent_DestroyCountDown)
 LISTENER_EVENT(PostEvent_OneSecondBeat)
 LISTENER_EVENT(PostEvent_LastMinuteWarn)

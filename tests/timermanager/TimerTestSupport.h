@@ -1,18 +1,17 @@
 // Doubles for the timer client tests: an operations object that notes every
-// call and answers with fixed values, a tap that records what passes between
-// a proxy and a stub, and a listener that notes every event.
+// call and answers with fixed values, and a listener that notes every event.
 #pragma once
+
+#include <binder/Binder.h>
+#include <binder/Parcel.h>
+#include <timermanager/ITimerManager.h>
+#include <timermanager/TimerManager.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <binder/Binder.h>
-#include <binder/Parcel.h>
-#include <timermanager/ITimerManager.h>
-#include <timermanager/TimerManager.h>
 
 #include "RecordingBinder.h"
 
@@ -24,12 +23,13 @@ using android::status_t;
 
 // "name v1 v2 ...", the form in which the doubles note calls.
 std::string note(const char* name, std::initializer_list<int64_t> values);
-std::string fields(const android::ST_TIME& t);              // six values
+std::string fields(const android::ST_TIME& t);               // six values
 std::string fields(const android::EPG_EVENT_TIMER_INFO& e);  // all fourteen
 std::string fields(const android::TimerOnTimeTvDes& d);      // all four
 std::string fields(const tm& t);                             // nine members
 
 std::vector<int32_t> wordsOf(const Parcel& p);  // from position 0 to the end
+std::vector<int32_t> wordsOf(const std::vector<uint8_t>& bytes);
 
 // Answers every operation with the values below and notes its arguments.
 class OpsDouble : public android::BnTimerManager {
@@ -97,29 +97,6 @@ private:
     mutable std::mutex mLock;
     mutable std::vector<std::string> mSeen;
     int mDisconnects = 0;
-};
-
-// Forwards every transaction to `target` and records the request and the
-// reply words.
-class Tap : public android::BBinder {
-public:
-    explicit Tap(const sp<android::IBinder>& target);
-    struct Seen {
-        lumo::test::Call call;
-        std::vector<int32_t> reply;
-        status_t status;
-    };
-    std::vector<Seen> seen() const;
-    void clear();
-
-protected:
-    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply,
-                        uint32_t flags) override;
-
-private:
-    sp<android::IBinder> mTarget;
-    mutable std::mutex mLock;
-    std::vector<Seen> mSeen;
 };
 
 // Notes every event; notifyCB notes the parcel's position and bytes, the

@@ -70,8 +70,9 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
          "getEpgTimerEventByIndex 4660 254 2 4000000000 3600 129 65535 77 0 0 1 273 546 819 "
          "4294967295",
          {48879, 254, 3, -1, 7200, 255, 65535, 4321, 1, 0x1001, 0x2002, 0x3003, 1}},
-        {"getEpgTimerEventCount", 10, [](TimerManager& t) { EXPECT_EQ(t.getEpgTimerEventCount(), 3u); },
-         {}, "getEpgTimerEventCount", {3}},
+        {"getEpgTimerEventCount", 10,
+         [](TimerManager& t) { EXPECT_EQ(t.getEpgTimerEventCount(), 3u); }, {},
+         "getEpgTimerEventCount", {3}},
         {"getEpgTimerRecordingProgram: subset C both ways", 11,
          [](TimerManager& t) {
              EPG_EVENT_TIMER_INFO e = epgIn();
@@ -137,8 +138,8 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
          },
          {}, "getStClkTime 0 0 0 0 0 0", kLeapEveWords},
         {"setClkTime: six values then the flag", 20,
-         [](TimerManager& t) { t.setClkTime(kLeapEve, true); }, kLeapEveWords + std::vector<int32_t>{1},
-         "setClkTime " + kLeapEveText + " 1", {}},
+         [](TimerManager& t) { t.setClkTime(kLeapEve, true); },
+         kLeapEveWords + std::vector<int32_t>{1}, "setClkTime " + kLeapEveText + " 1", {}},
         {"getTimeZone", 16, [](TimerManager& t) { EXPECT_EQ(t.getTimeZone(), -5); }, {},
          "getTimeZone", {-5}},
         {"setTimeZone", 23, [](TimerManager& t) { t.setTimeZone(-8, false); }, {-8, 0},
@@ -243,11 +244,9 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
         tap()->clear();
         ops()->clearSeen();
         row.callAndCheck(*timer);
-        std::vector<Tap::Seen> seen = tap()->seen();
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_TRUE(isCall(seen[0].call, row.code, ITimerManager::descriptor, row.request));
-        EXPECT_EQ(seen[0].status, NO_ERROR);
-        EXPECT_EQ(seen[0].reply, row.reply);
+        ASSERT_EQ(tap()->callCount(), 1u);
+        EXPECT_TRUE(isCall(tap()->lastCall(), row.code, ITimerManager::descriptor, row.request));
+        EXPECT_EQ(wordsOf(tap()->lastReplyBytes()), row.reply);
         EXPECT_EQ(ops()->seen(), std::vector<std::string>{row.seen});
     }
 }

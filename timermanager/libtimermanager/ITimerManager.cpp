@@ -1,6 +1,5 @@
-#include <timermanager/ITimerManager.h>
-
 #include <common/LumoWire.h>
+#include <timermanager/ITimerManager.h>
 
 #include "TimerWire.h"
 
@@ -116,8 +115,7 @@ void BpTimerManager::getClkTime(tm& sTime) {
     t.readInto(sTime);
 }
 
-bool BpTimerManager::getEpgTimerEventByIndex(EPG_EVENT_TIMER_INFO& stTimerInfo,
-                                             uint32_t u32Index) {
+bool BpTimerManager::getEpgTimerEventByIndex(EPG_EVENT_TIMER_INFO& stTimerInfo, uint32_t u32Index) {
     lumo::Transaction t(remote(), descriptor, TIMER_GET_EPG_TIMER_EVENT_BY_INDEX);
     EpgB fields{stTimerInfo};
     t.write(fields, u32Index);
@@ -227,8 +225,8 @@ void BpTimerManager::getOnTime(ST_TIME& stTime, int32_t& enTimerPeriod,
 // Thirteen values: the date's six, the period, the three travelling fields
 // of the TV description, both flags and the action mode.
 void BpTimerManager::setOnTime(const ST_TIME& stTime, int32_t enTimerPeriod,
-                               const TimerOnTimeTvDes& stOnTimeTvDesc, bool bSave,
-                               bool boot_setup, int32_t enEpgTimerActionMode) {
+                               const TimerOnTimeTvDes& stOnTimeTvDesc, bool bSave, bool boot_setup,
+                               int32_t enEpgTimerActionMode) {
     lumo::call(remote(), descriptor, TIMER_SET_ON_TIME, stTime, enTimerPeriod, stOnTimeTvDesc,
                bSave, boot_setup, enEpgTimerActionMode);
 }
@@ -314,7 +312,8 @@ status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
         case TIMER_DEL_ALL_EPG_EVENT:
             return lumo::serve(d, data, reply, [this] { return delAllEpgEvent(); });
         case TIMER_DEL_EPG_EVENT:
-            return lumo::serve(d, data, reply, [this](int32_t event) { return delEpgEvent(event); });
+            return lumo::serve(d, data, reply,
+                               [this](int32_t event) { return delEpgEvent(event); });
         case TIMER_GET_CLK_TIME:
             return lumo::serve(d, data, reply, [this] {
                 tm time{};
@@ -408,8 +407,7 @@ status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
         case TIMER_EXEC_EPG_TIMER_ACTION:
             return lumo::serve(d, data, reply, [this] { return execEpgTimerAction(); });
         case TIMER_DISABLE_POWER_OFF_MODE:
-            return lumo::serve(d, data, reply,
-                               [this](int32_t mode) { disablePowerOffMode(mode); });
+            return lumo::serve(d, data, reply, [this](int32_t mode) { disablePowerOffMode(mode); });
         case TIMER_GET_RTC_CLOCK:
             return lumo::serve(d, data, reply, [this] { return getRtcClock(); });
         case TIMER_GET_CLOCK_OFFSET:
@@ -425,8 +423,7 @@ status_t BnTimerManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
                 return std::make_tuple(offset, nextOffset, nextChange);
             });
         case TIMER_SETDAYLIGHTSAVINGSTATE:
-            return lumo::serve(d, data, reply,
-                               [this](bool flag) { setDaylightSavingState(flag); });
+            return lumo::serve(d, data, reply, [this](bool flag) { setDaylightSavingState(flag); });
         case TIMER_GETDAYLIGHTSAVINGSTATE:
             return lumo::serve(d, data, reply, [this] { return getDaylightSavingState(); });
         case TIMER_SET_AUTOSLEEPTIMER_ENABLE:

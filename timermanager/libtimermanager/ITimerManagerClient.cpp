@@ -1,8 +1,7 @@
-#include <timermanager/ITimerManagerClient.h>
-
 #include <common/LumoWire.h>
 #include <log/log.h>
 #include <lumo/Log.h>
+#include <timermanager/ITimerManagerClient.h>
 
 namespace android {
 
@@ -34,8 +33,7 @@ static_assert(EVENT_TIMER_TIME_ZONE_CHG == 15, "timer event codes run from 1 to 
 
 IMPLEMENT_META_INTERFACE(TimerManagerClient, "tarvo.ITimerManagerClient");
 
-void ITimerManagerClient::PostEvent_TimeZoneChg(int32_t nEvt, int32_t ext1,
-                                                const String8& tzName) {
+void ITimerManagerClient::PostEvent_TimeZoneChg(int32_t nEvt, int32_t ext1, const String8& tzName) {
     sp<IBinder> target = IInterface::asBinder(this);
     lumo::Transaction t(target.get(), descriptor, EVENT_TIMER_TIME_ZONE_CHG);
     t.write(nEvt, ext1, tzName);
@@ -55,9 +53,9 @@ void BpTimerManagerClient::notifyCB(int32_t nEvt, int32_t ext1, int32_t ext2, co
     t.send();
 }
 
-#define TIMER_EVENT_PROXY(NAME, CODE)                                          \
+#define TIMER_EVENT_PROXY(NAME, CODE)                                           \
     void BpTimerManagerClient::NAME(int32_t nEvt, int32_t ext1, int32_t ext2) { \
-        lumo::call(remote(), descriptor, CODE, nEvt, ext1, ext2);              \
+        lumo::call(remote(), descriptor, CODE, nEvt, ext1, ext2);               \
     }
 TIMER_EVENT_PROXY(PostEvent_DestroyCountDown, EVENT_DESTROY_COUNT_DOWN)
 TIMER_EVENT_PROXY(PostEvent_OneSecondBeat, EVENT_ONE_SECOND_BEAT)

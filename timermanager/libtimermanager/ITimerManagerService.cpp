@@ -1,6 +1,5 @@
-#include <timermanager/ITimerManagerService.h>
-
 #include <common/LumoWire.h>
+#include <timermanager/ITimerManagerService.h>
 
 namespace android {
 

@@ -1,7 +1,7 @@
-#include <timermanager/TimerManager.h>
-
+#include <common/LumoForward.h>
 #include <log/log.h>
 #include <lumo/Log.h>
+#include <timermanager/TimerManager.h>
 
 namespace android {
 
@@ -37,8 +37,8 @@ void TimerManager::notifyCB(int32_t nEvt, int32_t ext1, int32_t ext2, const Parc
     Client::post(*this, &TimerManagerListener::notifyCB, nEvt, ext1, ext2, obj);
 }
 
-#define TIMER_EVENT_POST(NAME)                                               \
-    void TimerManager::NAME(int32_t nEvt, int32_t ext1, int32_t ext2) {      \
+#define TIMER_EVENT_POST(NAME)                                              \
+    void TimerManager::NAME(int32_t nEvt, int32_t ext1, int32_t ext2) {     \
         Client::post(*this, &TimerManagerListener::NAME, nEvt, ext1, ext2); \
     }
 TIMER_EVENT_POST(PostEvent_DestroyCountDown)
@@ -70,218 +70,199 @@ void TimerManager::binderDied(const wp<IBinder>& /*who*/) {
 // ---- operations: forwarded through a copy of the interface, or the default ----
 
 int32_t TimerManager::addEpgEvent(EPG_EVENT_TIMER_INFO stEPGEvent) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->addEpgEvent(stEPGEvent) : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::addEpgEvent, stEPGEvent);
 }
 
 void TimerManager::cancelEpgTimerEvent(int timeActing, bool checkEndTime) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->cancelEpgTimerEvent(timeActing, checkEndTime);
-}
-
-void TimerManager::convertSeconds2StTime(uint32_t u32Second, ST_TIME* stTime) const {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->convertSeconds2StTime(u32Second, stTime);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::cancelEpgTimerEvent, timeActing,
+                    checkEndTime);
 }
 
 uint32_t TimerManager::convertStTime2Seconds(const ST_TIME* stTime) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->convertStTime2Seconds(stTime) : 0;
+    return lumo::forwardOr(0u, mTimerManager.get(), &ITimerManager::convertStTime2Seconds, stTime);
 }
 
 uint32_t TimerManager::convertGPSTime2UTC(uint32_t u32GPSSec) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->convertGPSTime2UTC(u32GPSSec) : 0;
+    return lumo::forwardOr(0u, mTimerManager.get(), &ITimerManager::convertGPSTime2UTC, u32GPSSec);
 }
 
 uint32_t TimerManager::convertUTCTime2GPS(uint32_t u32UTCSec) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->convertUTCTime2GPS(u32UTCSec) : 0;
+    return lumo::forwardOr(0u, mTimerManager.get(), &ITimerManager::convertUTCTime2GPS, u32UTCSec);
 }
 
 bool TimerManager::delAllEpgEvent() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->delAllEpgEvent() : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::delAllEpgEvent);
 }
 
 bool TimerManager::delEpgEvent(int32_t epgEvent) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->delEpgEvent(epgEvent) : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::delEpgEvent, epgEvent);
 }
 
 void TimerManager::getClkTime(tm& sTime) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->getClkTime(sTime);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getClkTime, sTime);
 }
 
 bool TimerManager::getEpgTimerEventByIndex(EPG_EVENT_TIMER_INFO& stTimerInfo, uint32_t u32Index) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getEpgTimerEventByIndex(stTimerInfo, u32Index) : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::getEpgTimerEventByIndex,
+                           stTimerInfo, u32Index);
 }
 
 uint32_t TimerManager::getEpgTimerEventCount() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getEpgTimerEventCount() : 0;
-}
-
-bool TimerManager::getEpgTimerRecordingProgram(EPG_EVENT_TIMER_INFO& stTimerInfo) const {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getEpgTimerRecordingProgram(stTimerInfo) : false;
+    return lumo::forwardOr(0u, mTimerManager.get(), &ITimerManager::getEpgTimerEventCount);
 }
 
 uint32_t TimerManager::getNextNDayClkTimeInSeconds(uint16_t u16Nday) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getNextNDayClkTimeInSeconds(u16Nday) : 0;
+    return lumo::forwardOr(0u, mTimerManager.get(), &ITimerManager::getNextNDayClkTimeInSeconds,
+                           u16Nday);
 }
 
 int32_t TimerManager::getSleeperState() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getSleeperState() : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::getSleeperState);
 }
 
 void TimerManager::getStClkTime(ST_TIME& time) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->getStClkTime(time);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getStClkTime, time);
 }
 
 void TimerManager::getStOnTime(ST_TIME& time) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->getStOnTime(time);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getStOnTime, time);
 }
 
 int32_t TimerManager::getTimeZone() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getTimeZone() : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::getTimeZone);
 }
 
 bool TimerManager::isEpgScheduleRecordRemiderExist(int32_t secFromNow) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->isEpgScheduleRecordRemiderExist(secFromNow) : false;
+    return lumo::forwardOr(false, mTimerManager.get(),
+                           &ITimerManager::isEpgScheduleRecordRemiderExist, secFromNow);
 }
 
 int32_t TimerManager::isEpgTimerSettingValid(EPG_EVENT_TIMER_INFO stEPGEvent) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->isEpgTimerSettingValid(stEPGEvent) : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::isEpgTimerSettingValid,
+                           stEPGEvent);
 }
 
 bool TimerManager::isTimeFormat12Hrs() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->isTimeFormat12Hrs() : true;
+    return lumo::forwardOr(true, mTimerManager.get(), &ITimerManager::isTimeFormat12Hrs);
 }
 
 // Nothing was set without an interface: false.
 bool TimerManager::setLinuxTimeSource(int32_t source) {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->setLinuxTimeSource(source) : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::setLinuxTimeSource, source);
 }
 
 int32_t TimerManager::getLinuxTimeSource() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getLinuxTimeSource() : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::getLinuxTimeSource);
 }
 
 void TimerManager::setClkTime(ST_TIME time, bool bSave) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setClkTime(time, bSave);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setClkTime, time, bSave);
 }
 
 void TimerManager::setTimeFormat12Hrs() {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setTimeFormat12Hrs();
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setTimeFormat12Hrs);
 }
 
 void TimerManager::setTimeFormat24Hrs() {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setTimeFormat24Hrs();
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setTimeFormat24Hrs);
 }
 
 void TimerManager::setTimeZone(int32_t timezone, bool bSave) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setTimeZone(timezone, bSave);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setTimeZone, timezone, bSave);
 }
 
 void TimerManager::getOffModeStatus(ST_TIME& stTime, int32_t& enTimerPeriod) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->getOffModeStatus(stTime, enTimerPeriod);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getOffModeStatus, stTime, enTimerPeriod);
 }
 
 void TimerManager::setOffModeStatus(const ST_TIME& stTime, int32_t enTimerPeriod, bool bSave) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setOffModeStatus(stTime, enTimerPeriod, bSave);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setOffModeStatus, stTime, enTimerPeriod,
+                    bSave);
 }
 
 void TimerManager::getUTCTimeOffset(int32_t& s32OffsetTime, int32_t& s32NextOffsetTime,
                                     uint32_t& u32NextTimeOfChange) {
-    if (sp<ITimerManager> t = mTimerManager.get()) {
-        t->getUTCTimeOffset(s32OffsetTime, s32NextOffsetTime, u32NextTimeOfChange);
-    }
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getUTCTimeOffset, s32OffsetTime,
+                    s32NextOffsetTime, u32NextTimeOfChange);
 }
 
 void TimerManager::getOnTime(ST_TIME& stTime, int32_t& enTimerPeriod,
                              TimerOnTimeTvDes& stOnTimeTvDesc, int32_t& enBootMode) {
-    if (sp<ITimerManager> t = mTimerManager.get()) {
-        t->getOnTime(stTime, enTimerPeriod, stOnTimeTvDesc, enBootMode);
-    }
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::getOnTime, stTime, enTimerPeriod,
+                    stOnTimeTvDesc, enBootMode);
 }
 
 void TimerManager::setOnTime(const ST_TIME& stTime, int32_t enTimerPeriod,
                              const TimerOnTimeTvDes& stOnTimeTvDesc, bool bSave, bool boot_setup,
                              int32_t enEpgTimerActionMode) {
-    if (sp<ITimerManager> t = mTimerManager.get()) {
-        t->setOnTime(stTime, enTimerPeriod, stOnTimeTvDesc, bSave, boot_setup,
-                     enEpgTimerActionMode);
-    }
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setOnTime, stTime, enTimerPeriod,
+                    stOnTimeTvDesc, bSave, boot_setup, enEpgTimerActionMode);
 }
 
 void TimerManager::setSleepModeTime(int32_t enSleepTimeState) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setSleepModeTime(enSleepTimeState);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setSleepModeTime, enSleepTimeState);
 }
 
 void TimerManager::setSleepTime(int32_t minutesTime) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setSleepTime(minutesTime);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setSleepTime, minutesTime);
 }
 
 uint8_t TimerManager::getSleepModeTime() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getSleepModeTime() : 0;
+    return lumo::forwardOr(uint8_t(0), mTimerManager.get(), &ITimerManager::getSleepModeTime);
 }
 
 void TimerManager::SetNoActionAutoSleepTime(int32_t hourtime) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->SetNoActionAutoSleepTime(hourtime);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::SetNoActionAutoSleepTime, hourtime);
 }
 
 void TimerManager::ResetHomeModeTimer() {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->ResetHomeModeTimer();
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::ResetHomeModeTimer);
 }
 
 bool TimerManager::deletePastEpgTimer() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->deletePastEpgTimer() : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::deletePastEpgTimer);
 }
 
 bool TimerManager::execEpgTimerAction() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->execEpgTimerAction() : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::execEpgTimerAction);
 }
 
 void TimerManager::disablePowerOffMode(int32_t offTimerMode) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->disablePowerOffMode(offTimerMode);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::disablePowerOffMode, offTimerMode);
 }
 
 int32_t TimerManager::getRtcClock() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getRtcClock() : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::getRtcClock);
 }
 
 int32_t TimerManager::getClockOffset() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getClockOffset() : -1;
+    return lumo::forwardOr(-1, mTimerManager.get(), &ITimerManager::getClockOffset);
 }
 
 void TimerManager::setDebugMode(bool mode) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setDebugMode(mode);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setDebugMode, mode);
 }
 
 void TimerManager::setDaylightSavingState(bool flag) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setDaylightSavingState(flag);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setDaylightSavingState, flag);
 }
 
 bool TimerManager::getDaylightSavingState() {
-    sp<ITimerManager> t = mTimerManager.get();
-    return t != nullptr ? t->getDaylightSavingState() : false;
+    return lumo::forwardOr(false, mTimerManager.get(), &ITimerManager::getDaylightSavingState);
 }
 
 void TimerManager::setAutoSleepTimerEnable(bool bEnable) {
-    if (sp<ITimerManager> t = mTimerManager.get()) t->setAutoSleepTimerEnable(bEnable);
+    lumo::forwardOr(mTimerManager.get(), &ITimerManager::setAutoSleepTimerEnable, bEnable);
+}
+
+// The two const operations.
+void TimerManager::convertSeconds2StTime(uint32_t u32Second, ST_TIME* stTime) const {
+    if (sp<ITimerManager> t = mTimerManager.get()) t->convertSeconds2StTime(u32Second, stTime);
+}
+
+bool TimerManager::getEpgTimerRecordingProgram(EPG_EVENT_TIMER_INFO& stTimerInfo) const {
+    sp<ITimerManager> t = mTimerManager.get();
+    return t != nullptr ? t->getEpgTimerRecordingProgram(stTimerInfo) : false;
 }
 
 }  // namespace android

@@ -1,10 +1,10 @@
 // Wire forms of the timer records (see ITimerManager.h).
 #pragma once
 
-#include <ctime>
-
 #include <common/LumoWire.h>
 #include <timermanager/TimerManagerType.h>
+
+#include <ctime>
 
 namespace android {
 
@@ -59,9 +59,9 @@ struct Codec<android::EpgFields<S>> {
 
     static status_t write(Parcel& p, const android::EpgFields<S>& f) {
         const android::EPG_EVENT_TIMER_INFO& e = f.v;
-        status_t st = writeAll(p, e.u16CheckSum, e.enTimerType, e.enRepeatMode, e.u32StartTime,
-                               e.u32DurationTime, e.u8ServiceType, e.u16ServiceNumber,
-                               e.u16EventID);
+        status_t st =
+            writeAll(p, e.u16CheckSum, e.enTimerType, e.enRepeatMode, e.u32StartTime,
+                     e.u32DurationTime, e.u8ServiceType, e.u16ServiceNumber, e.u16EventID);
         if (st != android::NO_ERROR) return st;
         if constexpr (S == Subset::A) {
             return writeAll(p, e.u16MajorNumber, e.u16MinorNumber, e.bIsEndTimeBeforeStart);
@@ -74,9 +74,9 @@ struct Codec<android::EpgFields<S>> {
 
     static status_t read(const Parcel& p, android::EpgFields<S>& f) {
         android::EPG_EVENT_TIMER_INFO& e = f.v;
-        status_t head = readAllInto(p, e.u16CheckSum, e.enTimerType, e.enRepeatMode,
-                                    e.u32StartTime, e.u32DurationTime, e.u8ServiceType,
-                                    e.u16ServiceNumber, e.u16EventID);
+        status_t head =
+            readAllInto(p, e.u16CheckSum, e.enTimerType, e.enRepeatMode, e.u32StartTime,
+                        e.u32DurationTime, e.u8ServiceType, e.u16ServiceNumber, e.u16EventID);
         status_t tail;
         if constexpr (S == Subset::A) {
             tail = readAllInto(p, e.u16MajorNumber, e.u16MinorNumber, e.bIsEndTimeBeforeStart);
