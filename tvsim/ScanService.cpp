@@ -1,0 +1,478 @@
+#include "ScanService.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <playerimpl/PlayerImplWire.h>
+
+namespace tvsim {
+
+using android::Parcel;
+using android::sp;
+using android::String8;
+
+namespace {
+
+constexpr int32_t kBandStart = 45000;  // kHz
+constexpr int32_t kBandEnd = 860000;
+constexpr uint32_t kStatusProgress = 1;  // STATUS_AUTOTUNING_PROGRESS
+constexpr uint32_t kStatusEnd = 8;       // STATUS_SCAN_END
+
+// What an analogue run finds: channel number and video standard of the
+// program found at each odd step.
+struct AtvFind {
+    int32_t number;
+    int32_t videoStandard;  // KAPI_AVD_VideoStandardType
+};
+constexpr AtvFind kAtvFinds[] = {{2, 1}, {3, 0}, {4, 1}, {5, 0}};  // NTSC_M, PAL_BGHI
+
+// What a digital run finds: two programs on RF 21, one on RF 27.
+struct DtvFind {
+    int32_t rf;
+    int32_t number;
+    int32_t tsid;
+    int32_t sid;
+};
+constexpr DtvFind kDtvFinds[] = {{21, 7, 1, 101}, {21, 8, 1, 102}, {27, 9, 2, 201}};
+constexpr int32_t kFirstRf = 21;
+constexpr int32_t rfFrequency(int32_t rf) { return 474000 + (rf - kFirstRf) * 8000; }
+
+SimProgram atvProgram(const AtvFind& f, int32_t frequency) {
+    SimProgram p;
+    p.info = android::ProgramInfo{};
+    p.info.number = f.number;
+    p.info.majorNum = uint16_t(f.number);
+    p.info.progId = 100 + f.number;
+    p.info.isVisible = true;
+    p.info.serviceType = 0;
+    p.info.serviceName = String8::format("ATV %d", f.number);
+    p.info.frequency = frequency;
+    p.info.antennaType = 1;
+    p.videoStandard = f.videoStandard;
+    p.rfChannel = int16_t(f.number);
+    return p;
+}
+
+SimProgram dtvProgram(const DtvFind& f) {
+    SimProgram p;
+    p.info = android::ProgramInfo{};
+    p.info.number = f.number;
+    p.info.majorNum = uint16_t(f.number);
+    p.info.minorNum = 1;
+    p.info.progId = 1000 + f.number;
+    p.info.isVisible = true;
+    p.info.serviceType = 1;
+    p.info.serviceName = String8::format("DTV %d-1", f.number);
+    p.info.transportStreamId = f.tsid;
+    p.info.frequency = rfFrequency(f.rf);
+    p.info.serviceId = f.sid;
+    p.info.antennaType = 1;
+    p.videoStandard = 8;  // E_KAPI_VIDEOSTANDARD_AUTO
+    p.videoType = 2;      // E_VIDEOTYPE_H264
+    p.rfChannel = int16_t(f.rf);
+    return p;
+}
+
+}  // namespace
+
+struct ScanEngine::Run {
+    ProgramKind kind = ProgramKind::kAtv;
+    int32_t start = kBandStart;
+    int32_t end = kBandEnd;
+    bool cancelled = false;
+    bool paused = false;
+    bool done = false;
+};
+
+ScanEngine::ScanEngine(const sp<ChannelStore>& store, PlayerClients clients)
+    : mStore(store), mClients(std::move(clients)) {}
+
+ScanEngine::~ScanEngine() { cancel(); }
+
+bool ScanEngine::startAtv(int32_t frequencyStart, int32_t frequencyEnd) {
+    auto run = std::make_shared<Run>();
+    run->kind = ProgramKind::kAtv;
+    if (frequencyStart > 0 && frequencyEnd > frequencyStart) {
+        run->start = frequencyStart;
+        run->end = frequencyEnd;
+    }
+    startRun(run);
+    return true;
+}
+
+bool ScanEngine::startDtv() {
+    auto run = std::make_shared<Run>();
+    run->kind = ProgramKind::kDtv;
+    run->start = rfFrequency(kFirstRf);
+    run->end = rfFrequency(kFirstRf + kSteps - 1);
+    startRun(run);
+    return true;
+}
+
+void ScanEngine::startRun(std::shared_ptr<Run> run) {
+    cancel();
+    mStore->clear(run->kind);
+    mStore->setSourceKind(run->kind);
+    std::lock_guard<std::mutex> l(mLock);
+    mRun = run;
+    mFrequency = run->start;
+    mWorker = std::thread([this, run] { work(run); });
+}
+
+void ScanEngine::cancel() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        if (mRun != nullptr) mRun->cancelled = true;
+        mRun.reset();
+        worker = std::move(mWorker);
+    }
+    mCond.notify_all();
+    // An event under way ends before this returns; the worker checks the
+    // flag before every other one.
+    { std::lock_guard<std::mutex> sending(mSendLock); }
+    if (worker.joinable()) worker.join();
+}
+
+void ScanEngine::setPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        if (mRun != nullptr) mRun->paused = paused;
+    }
+    mCond.notify_all();
+}
+
+bool ScanEngine::running() const {
+    std::lock_guard<std::mutex> l(mLock);
+    return mRun != nullptr && !mRun->done;
+}
+
+int32_t ScanEngine::frequency() const {
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        if (mRun != nullptr && !mRun->done) return mFrequency;
+    }
+    SimProgram p;
+    if (mStore->sourceKind() == ProgramKind::kAtv && mStore->current(&p)) return p.info.frequency;
+    std::lock_guard<std::mutex> l(mLock);
+    return mFrequency;
+}
+
+void ScanEngine::tuneTo(int32_t frequencyKHz) {
+    std::lock_guard<std::mutex> l(mLock);
+    mFrequency = frequencyKHz;
+}
+
+bool ScanEngine::pause(std::unique_lock<std::mutex>& l, const std::shared_ptr<Run>& run, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    mCond.wait_until(l, until, [&] { return run->cancelled; });
+    mCond.wait(l, [&] { return run->cancelled || !run->paused; });
+    return !run->cancelled;
+}
+
+void ScanEngine::work(std::shared_ptr<Run> run) {
+    std::unique_lock<std::mutex> l(mLock);
+    if (!pause(l, run, kStartDelayMs)) return;
+    int32_t found = 0;
+    for (int32_t step = 1; step <= kSteps; ++step) {
+        int32_t percent = step == kSteps ? 100 : step * 100 / kSteps;
+        int32_t frequency = run->start + int32_t(int64_t(run->end - run->start) * step / kSteps);
+        mFrequency = frequency;
+        l.unlock();
+        if (run->kind == ProgramKind::kAtv) {
+            // One program at every odd step, a little below the step's frequency.
+            if (step % 2 == 1 && found < int32_t(std::size(kAtvFinds))) {
+                int32_t at = run->start +
+                             int32_t(int64_t(run->end - run->start) * (2 * step - 1) / (2 * kSteps));
+                mStore->add(ProgramKind::kAtv, atvProgram(kAtvFinds[found], at / 250 * 250));
+                ++found;
+            }
+        } else {
+            int32_t rf = kFirstRf + step - 1;
+            for (const DtvFind& f : kDtvFinds) {
+                if (f.rf == rf) {
+                    mStore->add(ProgramKind::kDtv, dtvProgram(f));
+                    ++found;
+                }
+            }
+        }
+        l.lock();
+        if (run->cancelled) return;
+        bool last = step == kSteps;
+        if (last) run->done = true;
+        {
+            // Taken before the state lock is released: cancel() waits for an
+            // event already under way, and none starts after its flag.
+            std::lock_guard<std::mutex> sending(mSendLock);
+            l.unlock();
+            if (run->kind == ProgramKind::kAtv) {
+                sendAtv(percent, frequency, found, step, !last);
+            } else {
+                sendDtv(last ? kStatusEnd : kStatusProgress, kFirstRf + step - 1, percent, found,
+                        frequency);
+            }
+        }
+        if (last) return;
+        l.lock();
+        if (!pause(l, run, kStepMs)) return;
+    }
+}
+
+void ScanEngine::sendAtv(int32_t percent, int32_t frequency, int32_t found, int32_t step,
+                         bool enable) {
+    stAtvEventScan scan{int8_t(percent), frequency, int16_t(found), int16_t(step), enable};
+    Parcel event;
+    event.writeInterfaceToken(android::IPlayerImplClient::descriptor);
+    lumo::write(event, scan);
+    for (const auto& client : mClients()) {
+        event.setDataPosition(0);
+        client->PostEvent_AtvAutoTuning(0, 0, event);
+    }
+}
+
+void ScanEngine::sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t found,
+                         int32_t frequency) {
+    stDtvEventScan scan{};
+    scan.enScanStatus = status;
+    scan.u8CurrRFCh = uint8_t(rf);
+    scan.u8ScanPercentageNum = uint8_t(percent);
+    scan.u16DTVSrvCount = uint16_t(found);
+    scan.u16SignalQuality = 80;
+    scan.u16SignalStrength = 70;
+    scan.u32CurrFrequency = uint32_t(frequency);
+    Parcel event;
+    event.writeInterfaceToken(android::IPlayerImplClient::descriptor);
+    lumo::write(event, scan);
+    for (const auto& client : mClients()) {
+        event.setDataPosition(0);
+        client->PostEvent_DtvAutoTuning(0, 0, event);
+    }
+}
+
+// ---- ScanSession ----
+
+ScanSession::ScanSession(const sp<ScanEngine>& engine, const sp<ChannelStore>& store,
+                         const sp<android::IScanManagerImplClient>& client)
+    : mEngine(engine), mStore(store), mClient(client) {}
+
+void ScanSession::disconnect() {
+    std::lock_guard<std::mutex> l(mLock);
+    mClient.clear();
+}
+
+bool ScanSession::findAtv(int32_t number, SimProgram* out) const {
+    for (const SimProgram& p : mStore->list(ProgramKind::kAtv)) {
+        if (p.info.number == number) {
+            *out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScanSession::getSmartScanMode() {
+    std::lock_guard<std::mutex> l(mLock);
+    return mSmartScan;
+}
+
+bool ScanSession::isScanning() { return mEngine->running(); }
+
+void ScanSession::setSmartScanMode(bool smartScanMode) {
+    std::lock_guard<std::mutex> l(mLock);
+    mSmartScan = smartScanMode;
+}
+
+bool ScanSession::UpdateSameProgram(bool) { return true; }
+
+bool ScanSession::setAutoTuningEnd() {
+    mEngine->cancel();
+    return true;
+}
+
+bool ScanSession::setAutoTuningPause() {
+    mEngine->setPaused(true);
+    return true;
+}
+
+bool ScanSession::setAutoTuningResume() {
+    mEngine->setPaused(false);
+    return true;
+}
+
+bool ScanSession::setAutoTuningStart(int32_t, int32_t frequencyStart, int32_t frequencyEnds,
+                                     int32_t) {
+    return mEngine->startAtv(frequencyStart, frequencyEnds);
+}
+
+void ScanSession::setManualTuningEnd() {}
+
+bool ScanSession::setManualTuningStart(int32_t, int32_t frequency, int32_t) {
+    mEngine->tuneTo(frequency);
+    return true;
+}
+
+void ScanSession::startNtscDirectTune(int32_t majorNo, int32_t) {
+    if (mStore->selectByNumber(majorNo, 0)) {
+        SimProgram p;
+        if (mStore->current(&p)) mEngine->tuneTo(p.info.frequency);
+    }
+}
+
+int32_t ScanSession::getCurrentFrequency() { return mEngine->frequency(); }
+int32_t ScanSession::getAtvProgramInfo(int32_t, int32_t) { return 0; }
+bool ScanSession::setAtvProgramInfo(int32_t, int32_t, int32_t) { return true; }
+
+void ScanSession::getAtvStationName(int32_t programNo, String8& stationName) {
+    SimProgram p;
+    if (findAtv(programNo, &p)) stationName = p.info.serviceName;
+}
+
+bool ScanSession::setAtvStationName(int32_t programNo, String8& stationName) {
+    SimProgram p;
+    if (!findAtv(programNo, &p)) return false;
+    mStore->rename(programNo, 0, stationName);
+    return true;
+}
+
+// EN_GET_RPOGRAM_CTRL over the analogue list.
+int32_t ScanSession::getProgramControl(int32_t command, int32_t programNo, int32_t) {
+    std::vector<SimProgram> atv = mStore->list(ProgramKind::kAtv);
+    std::vector<int32_t> numbers;
+    for (const SimProgram& p : atv) numbers.push_back(p.info.number);
+    std::sort(numbers.begin(), numbers.end());
+    int32_t current = mStore->sourceKind() == ProgramKind::kAtv ? mStore->currentNumber() : 0;
+    auto has = [&](int32_t n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); };
+    switch (command) {
+        case 0: return current;
+        case 1: return numbers.empty() ? 0 : numbers.front();
+        case 2: {
+            auto it = std::upper_bound(numbers.begin(), numbers.end(), programNo);
+            return it == numbers.end() ? (numbers.empty() ? 0 : numbers.front()) : *it;
+        }
+        case 3: {
+            auto it = std::lower_bound(numbers.begin(), numbers.end(), programNo);
+            return it == numbers.begin() ? (numbers.empty() ? 0 : numbers.back()) : *(it - 1);
+        }
+        case 4: return current;
+        case 5: return has(programNo) ? 1 : 0;
+        case 6: return has(programNo) ? 0 : 1;
+        case 7: return int32_t(numbers.size());
+        case 8:
+            return int32_t(std::count_if(atv.begin(), atv.end(),
+                                         [](const SimProgram& p) { return !p.info.isSkip; }));
+        case 9: return numbers.empty() ? 0 : numbers.back();
+        case 10: return numbers.empty() ? 0 : numbers.front();
+        default: return 0;
+    }
+}
+
+bool ScanSession::setProgramControl(int32_t, int32_t, int32_t) { return true; }
+int32_t ScanSession::commondCmd(int32_t, int32_t, int32_t) { return 0; }
+
+void ScanSession::getAtvProgramMiscInfo(int32_t programNo, android::AtvProgramData& atvdata) {
+    SimProgram p;
+    if (!findAtv(programNo, &p)) return;
+    atvdata.name = p.info.serviceName;
+    atvdata.pll = p.info.frequency;
+    atvdata.misc.eVideoStandard = int8_t(p.videoStandard);
+    atvdata.misc.isHide = p.info.isHide;
+    atvdata.misc.isLock = p.info.isLock;
+    atvdata.misc.isSkip = p.info.isSkip;
+    atvdata.misc.u8ChannelNumber = int16_t(p.info.number);
+    atvdata.misc.u8Favorite = int8_t(p.info.favorite);
+}
+
+bool ScanSession::setAtvProgramMiscInfo(int32_t programNo, android::AtvProgramData& atvdata) {
+    SimProgram p;
+    if (!findAtv(programNo, &p)) return false;
+    mStore->rename(programNo, 0, atvdata.name);
+    mStore->setAttribute(0, programNo, 0, atvdata.misc.isLock);
+    mStore->setAttribute(1, programNo, 0, atvdata.misc.isSkip);
+    mStore->setAttribute(2, programNo, 0, atvdata.misc.isHide);
+    return true;
+}
+
+int32_t ScanSession::getNtscAntenna() {
+    std::lock_guard<std::mutex> l(mLock);
+    return mAntenna;
+}
+
+bool ScanSession::setNtscAntenna(int32_t antenna) {
+    std::lock_guard<std::mutex> l(mLock);
+    mAntenna = antenna;
+    return true;
+}
+
+bool ScanSession::connectDatabase(int32_t) { return true; }
+int32_t ScanSession::getAtvSoundSystem() { return 0; }
+void ScanSession::getRegionNetworks(android::DtvNetworkRegionInfo& infoOut) {
+    infoOut.networkRegionsCount = 0;
+}
+
+bool ScanSession::pauseScan() {
+    mEngine->setPaused(true);
+    return true;
+}
+
+bool ScanSession::resumeScan() {
+    mEngine->setPaused(false);
+    return true;
+}
+
+bool ScanSession::setBandwidth(int32_t) { return true; }
+void ScanSession::startAutoScan() { mEngine->startDtv(); }
+void ScanSession::startAutoUpdateScan() {}
+bool ScanSession::startFullScan() { return mEngine->startDtv(); }
+bool ScanSession::startManualScan() { return mEngine->startDtv(); }
+void ScanSession::startStandbyScan() {}
+
+bool ScanSession::stopScan() {
+    mEngine->cancel();
+    return true;
+}
+
+android::status_t ScanSession::_getRegionInfo(const Parcel&, Parcel* reply) {
+    reply->writeInt32(0);
+    return android::NO_ERROR;
+}
+
+bool ScanSession::startAutoUpdateScanWithType(int32_t) { return true; }
+
+android::status_t ScanSession::_getRegionChannellistInfo(const Parcel&, Parcel* reply) {
+    reply->writeInt32(0);
+    return android::NO_ERROR;
+}
+
+int32_t ScanSession::getDefaultHomingChannelFrequency() { return rfFrequency(kFirstRf); }
+int32_t ScanSession::getDefaultNetworkId() { return 0; }
+void ScanSession::setCableOperator(int32_t) {}
+bool ScanSession::setScanParam(int16_t, int32_t, int32_t, int32_t, int16_t, bool) { return true; }
+bool ScanSession::startQuickScan() { return true; }
+bool ScanSession::resolveConflictLcn() { return true; }
+bool ScanSession::setRegion(String8, int16_t, int16_t, int16_t) { return true; }
+void ScanSession::setDebugMode(bool) {}
+bool ScanSession::setRegionalChannelListID(int8_t) { return true; }
+void ScanSession::setSkipMinorChannel(bool) {}
+bool ScanSession::setDvbsScanParam(const Parcel&, Parcel*) { return true; }
+int32_t ScanSession::getLcnNameListSize() { return 0; }
+bool ScanSession::getLcnNameList(int32_t, android::ST_SI_SGT_BASIC_SERVICE_LIST_INFO*) {
+    return false;
+}
+bool ScanSession::selectLcnByBasicServicelistInfo(android::ST_SI_SGT_BASIC_SERVICE_LIST_INFO) {
+    return true;
+}
+int32_t ScanSession::getDefaultFocusIndexOfLcnNameList() { return 0; }
+bool ScanSession::getConflictProgramList(Parcel*) { return true; }
+bool ScanSession::setConflictLCNServiceListIndex(uint8_t, uint8_t) { return true; }
+
+// ---- ScanService ----
+
+ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::PlayerClients clients)
+    : mStore(store), mEngine(new ScanEngine(store, std::move(clients))) {}
+
+sp<android::IScanManagerImpl> ScanService::connect(
+    const sp<android::IScanManagerImplClient>& sampleClient) {
+    return new ScanSession(mEngine, mStore, sampleClient);
+}
+
+}  // namespace tvsim

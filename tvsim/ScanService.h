@@ -1,0 +1,158 @@
+// Simulated scan service "tarvo.ScanManagerImpl": one tuner shared by all
+// clients. Auto tuning runs on a worker thread that reports its progress to
+// every connected player client (analogue: event 3, digital: event 5) and
+// fills the channel store with the programs it finds.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <playerimpl/IPlayerImplClient.h>
+#include <scanmanagerimpl/IScanManagerImpl.h>
+#include <scanmanagerimpl/IScanManagerImplClient.h>
+#include <scanmanagerimpl/IScanManagerImplService.h>
+
+#include "ChannelService.h"
+
+namespace tvsim {
+
+class ScanEngine : public android::RefBase {
+public:
+    // The player clients that receive tuning events.
+    using PlayerClients = std::function<std::vector<android::sp<android::IPlayerImplClient>>()>;
+
+    static constexpr int kStartDelayMs = 500;
+    static constexpr int kStepMs = 120;
+    static constexpr int kSteps = 8;
+
+    ScanEngine(const android::sp<ChannelStore>& store, PlayerClients clients);
+    ~ScanEngine() override;
+
+    // Start a run (ending any run before it); its first event follows about
+    // kStartDelayMs later, its last has percent 100.
+    bool startAtv(int32_t frequencyStart, int32_t frequencyEnd);
+    bool startDtv();
+    // Ends a run; no event of it follows once this returns.
+    void cancel();
+    void setPaused(bool paused);
+    bool running() const;
+    int32_t frequency() const;
+    void tuneTo(int32_t frequencyKHz);
+
+private:
+    struct Run;
+    void startRun(std::shared_ptr<Run> run);
+    void work(std::shared_ptr<Run> run);
+    // Waits up to ms for the run's cancellation; true when it goes on.
+    bool pause(std::unique_lock<std::mutex>& l, const std::shared_ptr<Run>& run, int ms);
+    void sendAtv(int32_t percent, int32_t frequency, int32_t found, int32_t step, bool enable);
+    void sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t found, int32_t frequency);
+
+    android::sp<ChannelStore> mStore;
+    PlayerClients mClients;
+    mutable std::mutex mLock;
+    std::mutex mSendLock;  // held while an event is sent
+    std::condition_variable mCond;
+    std::shared_ptr<Run> mRun;
+    std::thread mWorker;
+    int32_t mFrequency = 0;
+};
+
+// One client's operations interface over the shared engine.
+class ScanSession : public android::BnScanManagerImpl {
+public:
+    ScanSession(const android::sp<ScanEngine>& engine, const android::sp<ChannelStore>& store,
+                const android::sp<android::IScanManagerImplClient>& client);
+
+    void disconnect() override;
+    bool getSmartScanMode() override;
+    bool isScanning() override;
+    void setSmartScanMode(bool smartScanMode) override;
+    bool UpdateSameProgram(bool bSaveFlag) override;
+    bool setAutoTuningEnd() override;
+    bool setAutoTuningPause() override;
+    bool setAutoTuningResume() override;
+    bool setAutoTuningStart(int32_t eventIntervalMs, int32_t frequencyStart, int32_t frequencyEnds,
+                            int32_t autoScanState) override;
+    void setManualTuningEnd() override;
+    bool setManualTuningStart(int32_t eEventIntervalMs, int32_t frequency, int32_t eMode) override;
+    void startNtscDirectTune(int32_t majorNo, int32_t minorNo) override;
+    int32_t getCurrentFrequency() override;
+    int32_t getAtvProgramInfo(int32_t command, int32_t programNo) override;
+    bool setAtvProgramInfo(int32_t command, int32_t programNo, int32_t parameter) override;
+    void getAtvStationName(int32_t programNo, android::String8& stationName) override;
+    bool setAtvStationName(int32_t programNo, android::String8& stationName) override;
+    int32_t getProgramControl(int32_t command, int32_t programNo, int32_t param3) override;
+    bool setProgramControl(int32_t command, int32_t programNo, int32_t param3) override;
+    int32_t commondCmd(int32_t command, int32_t programNo, int32_t param3) override;
+    void getAtvProgramMiscInfo(int32_t programNo, android::AtvProgramData& atvdata) override;
+    bool setAtvProgramMiscInfo(int32_t programNo, android::AtvProgramData& atvdata) override;
+    int32_t getNtscAntenna() override;
+    bool setNtscAntenna(int32_t antenna) override;
+    bool connectDatabase(int32_t db) override;
+    int32_t getAtvSoundSystem() override;
+    void getRegionNetworks(android::DtvNetworkRegionInfo& infoOut) override;
+    bool pauseScan() override;
+    bool resumeScan() override;
+    bool setBandwidth(int32_t enRfChannelBandwidth) override;
+    void startAutoScan() override;
+    void startAutoUpdateScan() override;
+    bool startFullScan() override;
+    bool startManualScan() override;
+    void startStandbyScan() override;
+    bool stopScan() override;
+    android::status_t _getRegionInfo(const android::Parcel& request,
+                                     android::Parcel* reply) override;
+    bool startAutoUpdateScanWithType(int32_t updateType) override;
+    android::status_t _getRegionChannellistInfo(const android::Parcel& request,
+                                                android::Parcel* reply) override;
+    int32_t getDefaultHomingChannelFrequency() override;
+    int32_t getDefaultNetworkId() override;
+    void setCableOperator(int32_t op) override;
+    bool setScanParam(int16_t symbolRate, int32_t enConstellation, int32_t nitFrequency,
+                      int32_t endFrequncy, int16_t networkID, bool bEnPersistNitCableInfo) override;
+    bool startQuickScan() override;
+    bool resolveConflictLcn() override;
+    bool setRegion(android::String8 countryCode, int16_t primaryRegion, int16_t secondaryRegion,
+                   int16_t tertiary) override;
+    void setDebugMode(bool mode) override;
+    bool setRegionalChannelListID(int8_t RegionalID) override;
+    void setSkipMinorChannel(bool bEnable) override;
+    bool setDvbsScanParam(const android::Parcel& request, android::Parcel* reply) override;
+    int32_t getLcnNameListSize() override;
+    bool getLcnNameList(int32_t listnumber,
+                        android::ST_SI_SGT_BASIC_SERVICE_LIST_INFO* pInfo) override;
+    bool selectLcnByBasicServicelistInfo(android::ST_SI_SGT_BASIC_SERVICE_LIST_INFO Info) override;
+    int32_t getDefaultFocusIndexOfLcnNameList() override;
+    bool getConflictProgramList(android::Parcel* reply) override;
+    bool setConflictLCNServiceListIndex(uint8_t listindex, uint8_t selectindex) override;
+
+private:
+    bool findAtv(int32_t number, SimProgram* out) const;
+
+    android::sp<ScanEngine> mEngine;
+    android::sp<ChannelStore> mStore;
+    std::mutex mLock;
+    android::sp<android::IScanManagerImplClient> mClient;  // until disconnect
+    bool mSmartScan = false;
+    int32_t mAntenna = 0;
+};
+
+class ScanService : public android::BnScanManagerImplService {
+public:
+    ScanService(const android::sp<ChannelStore>& store, ScanEngine::PlayerClients clients);
+    android::sp<android::IScanManagerImpl> connect(
+        const android::sp<android::IScanManagerImplClient>& sampleClient) override;
+    const android::sp<ScanEngine>& engine() const { return mEngine; }
+
+private:
+    android::sp<ChannelStore> mStore;
+    android::sp<ScanEngine> mEngine;
+};
+
+}  // namespace tvsim
