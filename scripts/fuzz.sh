@@ -8,7 +8,7 @@ BUILD=${BUILD:-build-fuzz}
 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DLUMO_FUZZ=ON -DLUMO_TESTS=OFF \
   -DLUMO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --target parcel_fuzzer
+cmake --build "$BUILD" --target parcel_fuzzer frame_fuzzer
 [ "$SECONDS_TO_RUN" -gt 0 ] || exit 0
 mkdir -p "$BUILD/corpus/parcel"
 exec "$BUILD/fuzz/parcel_fuzzer" -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \

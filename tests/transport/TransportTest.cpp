@@ -2,7 +2,9 @@
 // reached through the service manager.
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -157,6 +159,17 @@ TEST_F(TransportTest, EveryParcelTypeRoundTrips) {
     EXPECT_EQ(reply.readStrongBinder(), nullptr);
     EXPECT_EQ(reply.readStrongBinder(), local);  // came home: the local object itself
     EXPECT_EQ(reply.dataAvail(), 0u);
+}
+
+TEST_F(TransportTest, LargestParcelCrossesWhole) {
+    std::vector<uint8_t> big(Parcel::kMaxDataSize - 4);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 131 + (i >> 12));
+    Parcel data, reply;
+    ASSERT_EQ(data.write(big.data(), big.size()), OK);
+    ASSERT_EQ(call(ECHO, data, &reply), OK);
+    std::vector<uint8_t> back(big.size());
+    ASSERT_EQ(reply.read(back.data(), back.size()), OK);
+    EXPECT_TRUE(back == big);
 }
 
 TEST_F(TransportTest, FileDescriptorCrosses) {
@@ -402,6 +415,31 @@ TEST_F(TransportTest, NothingIsDeliveredBeforeThePoolRuns) {
     EXPECT_EQ(child->wait(), 0);
 }
 
+TEST_F(TransportTest, ForkedChildIsAPeerOfItsOwn) {
+    // The parent has used the layer: endpoint, pool, connections.
+    EXPECT_EQ(callInt(STATUS, 0), 77);
+    pid_t pid = fork();
+    if (pid == 0) {
+        sp<IServiceManager> sm = defaultServiceManager();
+        if (sm->addService(String16("test.forked"), new Callback) != OK) _exit(2);
+        IPCThreadState::self()->joinThreadPool();
+        _exit(3);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(BinderEnv::shared().waitForService("test.forked"));
+    sp<IBinder> forked = defaultServiceManager()->checkService(String16("test.forked"));
+    ASSERT_NE(forked, nullptr);
+    ASSERT_NE(forked->remoteBinder(), nullptr);
+    EXPECT_NE(forked->remoteBinder()->owner(), ProcessState::self()->endpointName());
+    Parcel data, reply;
+    data.writeInt32(1);
+    EXPECT_EQ(forked->transact(CB_ADD, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 1001);
+    EXPECT_EQ(callInt(STATUS, 0), 77);  // and the parent still works
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 namespace exitcase {
 std::mutex gLock;
 std::vector<int> gSeen;
@@ -464,6 +502,7 @@ TEST(ServiceManagerTest, GetServiceWaitsTheConfiguredBound) {
 
 TEST(ServiceManagerTest, LookupsAreSingleRequests) {
     BinderEnv& env = BinderEnv::shared();
+    ProcessState::self()->startThreadPool();
     sp<IServiceManager> sm = defaultServiceManager();
     EXPECT_EQ(sm->getService(String16("test.missing")), nullptr);
     EXPECT_EQ(env.lookupCount("test.missing"), 1);
@@ -479,10 +518,15 @@ TEST(ServiceManagerTest, LookupsAreSingleRequests) {
     for (size_t i = 0; i < names.size(); ++i) found |= names[i] == String16("test.local");
     EXPECT_TRUE(found);
 
+    sp<IBinder> context = ProcessState::self()->getContextObject(nullptr);
+    sp<Recipient> r = new Recipient;
+    ASSERT_EQ(context->linkToDeath(r), OK);
     env.stopServiceManager();
+    EXPECT_TRUE(waitUntil([&] { return r->deaths().size() == 1; }));
     EXPECT_EQ(sm->getService(String16("test.local")), nullptr);  // none reachable
     EXPECT_TRUE(sm->listServices().isEmpty());
     env.restartServiceManager();
+    EXPECT_EQ(context->linkToDeath(r), OK);  // the proxy serves the new one
     EXPECT_EQ(sm->checkService(String16("test.local")), nullptr);  // fresh registry
     EXPECT_EQ(sm->addService(String16("test.local"), local), OK);
     EXPECT_EQ(sm->checkService(String16("test.local")), local);

@@ -6,10 +6,12 @@
 
 namespace android {
 
-BpBinder::BpBinder(std::string owner, uint64_t id) : mOwner(std::move(owner)), mId(id) {}
+BpBinder::BpBinder(std::string owner, uint64_t id)
+    : mOwner(std::move(owner)), mId(id), mCreator(transport::Runtime::getIfExists()) {}
 
 BpBinder::~BpBinder() {
-    if (transport::Runtime* rt = transport::Runtime::getIfExists()) rt->proxyDestroyed(this);
+    transport::Runtime* rt = transport::Runtime::getIfExists();
+    if (rt != nullptr && rt == mCreator) rt->proxyDestroyed(this);
 }
 
 const String16& BpBinder::getInterfaceDescriptor() const {
@@ -77,13 +79,15 @@ status_t BpBinder::unlinkToDeath(const wp<DeathRecipient>& recipient, void* cook
 
 BpBinder* BpBinder::remoteBinder() { return this; }
 
-void BpBinder::sendObituary() {
+void BpBinder::sendObituary(bool keepAlive) {
     std::vector<Obituary> obits;
     {
         std::lock_guard<std::mutex> l(mLock);
-        mAlive = false;
         if (mObitsSent) return;
-        mObitsSent = true;
+        if (!keepAlive) {
+            mAlive = false;
+            mObitsSent = true;
+        }
         obits.swap(mObituaries);
     }
     wp<IBinder> who(this);

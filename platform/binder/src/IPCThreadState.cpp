@@ -34,21 +34,22 @@ void IPCThreadState::threadDestructor(void* st) {
 }
 
 IPCThreadState::IPCThreadState()
-    : mCallingPid(getpid()), mCallingUid(geteuid()),
+    : mCallingPid(-1), mCallingUid(0),
       mConnections(new transport::ThreadConnections()) {}
 
 IPCThreadState::~IPCThreadState() { delete mConnections; }
 
 sp<ProcessState> IPCThreadState::process() { return ProcessState::self(); }
 
-pid_t IPCThreadState::getCallingPid() const { return mCallingPid; }
+// -1: not serving a transaction, the identity is our own.
+pid_t IPCThreadState::getCallingPid() const { return mCallingPid < 0 ? getpid() : mCallingPid; }
 
-uid_t IPCThreadState::getCallingUid() const { return mCallingUid; }
+uid_t IPCThreadState::getCallingUid() const { return mCallingPid < 0 ? geteuid() : mCallingUid; }
 
 int64_t IPCThreadState::clearCallingIdentity() {
     int64_t token = (int64_t(mCallingUid) << 32) | uint32_t(mCallingPid);
-    mCallingPid = getpid();
-    mCallingUid = geteuid();
+    mCallingPid = -1;
+    mCallingUid = 0;
     return token;
 }
 

@@ -116,6 +116,10 @@ OutConn::~OutConn() {
 }
 
 OutConn* ThreadConnections::find(const std::string& peer) {
+    if (mPid != getpid()) {
+        mConns.clear();  // the parent's connections, not ours
+        mPid = getpid();
+    }
     auto it = mConns.find(peer);
     return it == mConns.end() ? nullptr : it->second.get();
 }
@@ -168,12 +172,48 @@ Runtime* Runtime::get() {
     if (rt == nullptr) {
         rt = new Runtime();
         gRuntime.store(rt, std::memory_order_release);
-        atexit(&Runtime::atExit);
+        registerAtExit();
+        static bool forkHandlers = pthread_atfork(&forkPrepare, &forkParent, &forkChild) == 0;
+        (void)forkHandlers;
     }
     return rt;
 }
 
 Runtime* Runtime::getIfExists() { return gRuntime.load(std::memory_order_acquire); }
+
+namespace {
+Runtime* gForkedFrom = nullptr;  // the parent's state, kept reachable in a child
+}  // namespace
+
+void Runtime::forkPrepare() {
+    gRuntimeLock.lock();
+    if (Runtime* rt = getIfExists()) {
+        rt->mLock.lock();
+        rt->mSourceLock.lock();
+    }
+}
+
+void Runtime::forkParent() {
+    if (Runtime* rt = getIfExists()) {
+        rt->mSourceLock.unlock();
+        rt->mLock.unlock();
+    }
+    gRuntimeLock.unlock();
+}
+
+// A forked child is a new peer: it drops the parent's sockets (a shared
+// endpoint would steal the parent's calls) and builds its own state on use.
+void Runtime::forkChild() {
+    if (Runtime* rt = getIfExists()) {
+        for (Source* src : rt->mSources) close(src->fd);
+        close(rt->mEpoll);
+        rt->mSourceLock.unlock();
+        rt->mLock.unlock();
+        gForkedFrom = rt;
+        gRuntime.store(nullptr);
+    }
+    gRuntimeLock.unlock();
+}
 
 Runtime::Runtime() : mDir(defaultDirectory()), mAllowedUids(allowedUids()) {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
@@ -688,8 +728,13 @@ void Runtime::startThreadPool() {
         if (mPoolStarted) return;
         mPoolStarted = true;
     }
+    // Again, so that delivery also stops before the statics made since the
+    // layer's first use are destroyed.
+    registerAtExit();
     spawnThread();
 }
+
+void Runtime::registerAtExit() { atexit(&Runtime::atExit); }
 
 void Runtime::joinThreadPool() {
     ensureEndpoint();
@@ -766,8 +811,7 @@ void Runtime::park() {
 
 void Runtime::atExit() {
     Runtime* rt = getIfExists();
-    if (rt == nullptr) return;
-    rt->mStopping.store(true);
+    if (rt == nullptr || rt->mStopping.exchange(true)) return;
     uint64_t one = 1;
     ssize_t ignored = write(rt->mWakeFd, &one, sizeof one);
     (void)ignored;
@@ -970,8 +1014,10 @@ void Runtime::peerDied(const std::string& name) {
     std::vector<sp<BpBinder>> proxies;
     std::vector<sp<IBinder>> released;
     std::shared_ptr<Peer> peer;
+    sp<BpBinder> contextProxy;
     {
         std::lock_guard<std::mutex> g(mLock);
+        if (name == kContextName) contextProxy = mContextProxy;
         auto pit = mPeers.find(name);
         if (pit != mPeers.end()) {
             peer = pit->second;
@@ -1000,6 +1046,8 @@ void Runtime::peerDied(const std::string& name) {
         }
     }
     for (auto& bp : proxies) bp->sendObituary();
+    // The service manager's proxy outlives it: a new one may start.
+    if (contextProxy != nullptr) contextProxy->sendObituary(true);
     proxies.clear();
     released.clear();
 }

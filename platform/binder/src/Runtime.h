@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -41,6 +42,7 @@ public:
     void drop(const std::string& peer);
 
 private:
+    pid_t mPid = getpid();  // a forked child starts afresh
     std::unordered_map<std::string, std::unique_ptr<OutConn>> mConns;
 };
 
@@ -119,6 +121,10 @@ private:
     void removeSource(Source* src);  // and deletes it
     void park();
     static void atExit();
+    static void forkPrepare();
+    static void forkParent();
+    static void forkChild();
+    static void registerAtExit();
 
     std::string mDir;
     std::vector<uid_t> mAllowedUids;
@@ -131,7 +137,7 @@ private:
     bool mBindFailed = false;
     std::vector<Source*> mListeners;
     sp<IBinder> mContextObject;
-    sp<IBinder> mContextProxy;
+    sp<BpBinder> mContextProxy;
     uint64_t mNextId = 1;
     size_t mSweepAt = 64;
     std::unordered_map<uint64_t, LocalEntry> mLocals;

@@ -53,11 +53,14 @@ private:
         uint32_t flags;
     };
 
-    // Called by the transport once the owner is known dead.
-    void sendObituary();
+    // Called by the transport once the owner is known dead. With
+    // `keepAlive` (the service manager's proxy) the recipients are told and
+    // dropped, and the proxy stays usable for a service manager to come.
+    void sendObituary(bool keepAlive = false);
 
     const std::string mOwner;
     const uint64_t mId;
+    transport::Runtime* const mCreator;  // its references belong to that state
     mutable std::mutex mLock;
     bool mAlive = true;
     bool mObitsSent = false;
