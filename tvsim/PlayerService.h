@@ -30,6 +30,8 @@ public:
     void addClient(const android::sp<android::IPlayerImplClient>& client);
     void removeClient(const android::sp<android::IPlayerImplClient>& client);
     size_t clientCount();
+    // The callback binders of the connected clients that are still alive.
+    std::vector<android::sp<android::IPlayerImplClient>> clients();
 
     // Tuning progress to every connected client (codes 3 and 5). The event
     // that ends a scan (percent above 99, status 8) is dropped while
@@ -54,8 +56,6 @@ public:
     void setValue(const char* key, int64_t v);
 
 private:
-    std::vector<android::sp<android::IPlayerImplClient>> clients();
-
     android::Mutex mLock;
     std::vector<android::sp<android::IPlayerImplClient>> mClients;
     int32_t mCountry;

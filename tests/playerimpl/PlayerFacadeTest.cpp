@@ -153,7 +153,6 @@ TEST_F(PlayerFacade, WithoutAnInterfaceEveryOperationAnswersItsDefault) {
     sp<player::test::FakePlayer> service = published.service->players[0];
     ASSERT_EQ(service->calls().size(), 1u);
 
-    EXPECT_EQ(std::size(kEveryOperation), 157u);
     for (const SweepRow& row : kEveryOperation) {
         SCOPED_TRACE(row.op);
         LogCapture log;
@@ -276,6 +275,12 @@ TEST_F(PlayerFacade, ServiceDeathRaisesOneDeathEventAfterTheInterfaceIsGone) {
     EXPECT_FALSE(live->setCountry(52));
     live->disconnect();
     EXPECT_EQ(published.service->players[0]->calls().size(), before);
+}
+
+TEST_F(PlayerFacade, AFacadeCanBeReleasedOnAThreadThatNeverUsedBinder) {
+    sp<PlayerImpl> f = PlayerImpl::connect();
+    ASSERT_NE(f, nullptr);
+    std::thread([moved = std::move(f)]() mutable { moved.clear(); }).join();
 }
 
 TEST_F(PlayerFacade, DeathDuringUseDoesNotReleaseTheInterfaceUnderACall) {

@@ -251,4 +251,23 @@ TEST(PlayerOperations, FourthQuarter) {
     });
 }
 
+TEST(PlayerOperations, StubRefusesAWrongTokenAndLeavesUnusedCodesToTheBase) {
+    sp<player::test::FakePlayer> service = new player::test::FakePlayer();
+    for (uint32_t code : {1u, 8u, 62u, 143u, 151u, 161u}) {
+        SCOPED_TRACE(code);
+        Parcel data, reply;
+        data.writeInterfaceToken(String16("tarvo.IPlayerImplClient"));
+        data.writeInt32(1);
+        EXPECT_EQ(service->transact(code, data, &reply), -1);
+        EXPECT_EQ(reply.dataSize(), 0u);
+    }
+    for (uint32_t code : {27u, 42u, 43u, 44u, 45u, 47u, 48u, 0u, 166u}) {
+        SCOPED_TRACE(code);
+        Parcel data, reply;
+        data.writeInterfaceToken(IPlayerImpl::descriptor);
+        EXPECT_EQ(service->transact(code, data, &reply), UNKNOWN_TRANSACTION);
+    }
+    EXPECT_TRUE(service->calls().empty());
+}
+
 }  // namespace

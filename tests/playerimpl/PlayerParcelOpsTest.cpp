@@ -142,6 +142,7 @@ TEST(PlayerParcelOps, LogoDataIsOneRawBlockThenTheSizes) {
     std::vector<uint8_t> buf(kDtvLogoDataSize + 1, 0);
     uint32_t w = 0, h = 0;
     EXPECT_TRUE(rp.proxy->getLogoData(buf.data(), w, h));
+    EXPECT_EQ(rp.relay->last().code, 106u);
     EXPECT_EQ(rp.relay->last().reply.size(), 2596u + 12u);
     EXPECT_EQ(buf[0], 0x42);
     EXPECT_EQ(buf[kDtvLogoDataSize - 1], 0x42);
