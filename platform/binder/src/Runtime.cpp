@@ -559,6 +559,7 @@ status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
 }
 
 status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
+    if (f.objects.empty()) return out->setIpcData(f.data.data(), f.data.size(), {});
     std::vector<Parcel::Object> objs;
     objs.reserve(f.objects.size());
     std::string self = selfName();
@@ -731,7 +732,7 @@ void Runtime::startThreadPool() {
     // Again, so that delivery also stops before the statics made since the
     // layer's first use are destroyed.
     registerAtExit();
-    spawnThread();
+    spawnThread(true);
 }
 
 void Runtime::registerAtExit() { atexit(&Runtime::atExit); }
@@ -751,7 +752,7 @@ void Runtime::setMaxThreads(size_t n) {
 }
 
 size_t Runtime::maxThreads() const {
-    std::lock_guard<std::mutex> g(const_cast<std::mutex&>(mLock));
+    std::lock_guard<std::mutex> g(mLock);
     return mMaxThreads;
 }
 
@@ -768,11 +769,13 @@ bool Runtime::becomeContextManager(const sp<IBinder>& object) {
     return true;
 }
 
-void Runtime::spawnThread() {
+// The first pool thread always starts; more come while all are busy, up to
+// the maximum on top of it.
+void Runtime::spawnThread(bool first) {
     size_t index;
     {
         std::lock_guard<std::mutex> g(mLock);
-        if (mSpawned >= mMaxThreads || mStopping) return;
+        if ((!first && mSpawned >= mMaxThreads + 1) || mStopping) return;
         index = ++mSpawned;
     }
     std::thread([this, index] {
@@ -797,7 +800,7 @@ void Runtime::poolLoop() {
             park();
         }
         if (n == 1) {
-            if (mIdle.load() == 0) spawnThread();
+            if (mIdle.load() == 0) spawnThread(false);
             handleEvent(static_cast<Source*>(ev.data.ptr), ev.events);
         }
         mBusy.fetch_sub(1);

@@ -108,7 +108,7 @@ private:
 
     // Event loop.
     void poolLoop();
-    void spawnThread();
+    void spawnThread(bool first);
     void handleEvent(Source* src, uint32_t events);
     void acceptConnections();
     void serve(ServerConn* c);
@@ -131,7 +131,7 @@ private:
     int mEpoll = -1;
     int mWakeFd = -1;
 
-    std::mutex mLock;  // everything below
+    mutable std::mutex mLock;  // everything below
     std::string mName;
     bool mBound = false;
     bool mBindFailed = false;

@@ -26,7 +26,8 @@ public:
     // Starts serving incoming transactions and death notices on pool
     // threads. Only the first call does anything.
     void startThreadPool();
-    // Upper bound of pool threads spawned (default 15).
+    // Pool threads started while all others are busy, on top of the first
+    // (default 15).
     status_t setThreadPoolMaxThreadCount(size_t maxThreads);
     size_t getThreadPoolMaxThreadCount() const;
 
