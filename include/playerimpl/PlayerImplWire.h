@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <common/LumoWire.h>
 #include <playerimpl/PlayerImplType.h>
@@ -20,24 +21,25 @@ struct FirstError {
     }
 };
 
-// Raw image of a record; a short read zeroes it, like every other read from
-// a failed call.
-template <typename T>
-struct ZeroingRawCodec {
-    static status_t write(Parcel& p, const T& v) { return RawCodec<T>::write(p, v); }
-    static status_t read(const Parcel& p, T& v) {
-        status_t st = RawCodec<T>::read(p, v);
-        if (st != android::NO_ERROR) std::memset(static_cast<void*>(&v), 0, sizeof(T));
-        return st;
-    }
-};
-
-// Raw byte block of n bytes (padded to 4 in the parcel); zeroed when short.
+// Raw byte block of n bytes (padded to 4 in the parcel). A reply too short
+// for it zeroes the block and is used up, so what follows reads as zeros too,
+// like every read from a failed call.
 inline status_t readBytes(const Parcel& p, void* out, size_t n) {
     status_t st = p.read(out, n);
-    if (st != android::NO_ERROR) std::memset(out, 0, n);
+    if (st != android::NO_ERROR) {
+        std::memset(out, 0, n);
+        p.setDataPosition(p.dataSize());
+    }
     return st;
 }
+
+// Raw image of a record, read as readBytes does.
+template <typename T>
+struct ZeroingRawCodec {
+    static_assert(std::is_trivially_copyable_v<T>, "raw records must be trivially copyable");
+    static status_t write(Parcel& p, const T& v) { return RawCodec<T>::write(p, v); }
+    static status_t read(const Parcel& p, T& v) { return readBytes(p, &v, sizeof(T)); }
+};
 
 }  // namespace playerwire
 

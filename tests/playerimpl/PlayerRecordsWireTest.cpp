@@ -383,4 +383,75 @@ TEST(PlayerRecords, AFailedCallReadsZerosIntoOutputs) {
     EXPECT_EQ(b, 0u);
 }
 
+TEST(PlayerRecords, AShortReplyReadsZerosPastItsEnd) {
+    struct Row {
+        const char* what;
+        std::function<void(Parcel&)> reply;
+        std::function<void(IPlayerImpl&)> check;
+    };
+    const Row rows[] = {
+        {"NIT frequencies: one value of three", [](Parcel& p) { p.writeInt32(5); },
+         [](IPlayerImpl& p) {
+             uint32_t a = 9, b = 9;
+             EXPECT_FALSE(p.getNitFrequencyByDtvRegion(0, a, b));
+             EXPECT_EQ(a, 5u);
+             EXPECT_EQ(b, 0u);
+         }},
+        {"satellite: the name alone", [](Parcel& p) { p.writeString8(String8("Sat")); },
+         [](IPlayerImpl& p) {
+             Dtv_DVBS_Satellite_Info s;
+             s.u16Angle = 7;
+             EXPECT_FALSE(p.getSatelliteInfo(0, s));
+             EXPECT_EQ(s.sSatName, String8("Sat"));
+             EXPECT_EQ(s.u16Angle, 0);
+         }},
+        {"channel logo: one word of three", [](Parcel& p) { p.writeInt32(1); },
+         [](IPlayerImpl& p) {
+             uint32_t image[3] = {7, 7, 7};
+             uint32_t w = 9, h = 9;
+             EXPECT_FALSE(p.getChannelLogoARGB(image, 3, w, h));
+             EXPECT_EQ(image[0], 1u);
+             EXPECT_EQ(image[2], 0u);
+             EXPECT_EQ(w, 0u);
+             EXPECT_EQ(h, 0u);
+         }},
+        {"logo data: part of the raw block", [](Parcel& p) { p.writeInt32(0x01010101); },
+         [](IPlayerImpl& p) {
+             std::vector<uint8_t> buf(kDtvLogoDataSize, 0xEE);
+             uint32_t w = 9, h = 9;
+             EXPECT_FALSE(p.getLogoData(buf.data(), w, h));
+             EXPECT_EQ(buf[0], 0);
+             EXPECT_EQ(buf[kDtvLogoDataSize - 1], 0);
+             EXPECT_EQ(w, 0u);
+         }},
+        {"EAS record cut inside its location codes",
+         [](Parcel& p) {
+             for (int i = 0; i < 20; ++i) p.writeInt32(3);
+         },
+         [](IPlayerImpl& p) {
+             MwAtscEasInfo e;
+             std::memset(&e, 0x44, sizeof e);
+             EXPECT_FALSE(p.getEASInProgress(&e));
+             EXPECT_EQ(e.u8VerNum, 3);
+             EXPECT_EQ(e.astException[0].u16ExcMajorNum, 0);
+             EXPECT_EQ(e.au8AlertText[511], 0);
+         }},
+        {"signal information without its name", [](Parcel& p) { p.writeInt32(-1); },
+         [](IPlayerImpl& p) {
+             ProgramSignalInfo s{};
+             s.networkName = String8("old");
+             p.getCurrentSignalInformation(s);
+             EXPECT_EQ(s.rfNumber, -1);
+             EXPECT_EQ(s.symbolRate, 0);
+             EXPECT_EQ(s.networkName, String8());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ProxyOver<IPlayerImpl> over;
+        over.binder->setReply(Reply::with(row.reply));
+        row.check(*over.proxy);
+    }
+}
+
 }  // namespace
