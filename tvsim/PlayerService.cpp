@@ -50,6 +50,36 @@ void echo(const Parcel& request, Parcel* reply) {
     reply->appendFrom(&request, request.dataPosition(), request.dataAvail());
 }
 
+// A client's callback binder that drops the event ending a scan (analogue
+// percent above 99 or frequency above 876250 kHz, digital status 8).
+class ScanEndFilter : public android::BpPlayerImplClient {
+public:
+    explicit ScanEndFilter(const sp<android::IBinder>& client) : BpPlayerImplClient(client) {}
+
+    void PostEvent_AtvAutoTuning(int32_t ext1, int32_t ext2, const Parcel& obj) override {
+        stAtvEventScan scan{};
+        if (payload(obj, scan) && (scan.u8Percent > 99 || scan.u32FrequencyKHz > 876250)) return;
+        BpPlayerImplClient::PostEvent_AtvAutoTuning(ext1, ext2, obj);
+    }
+    void PostEvent_DtvAutoTuning(int32_t ext1, int32_t ext2, const Parcel& obj) override {
+        constexpr uint32_t kScanEnd = 8;
+        stDtvEventScan scan{};
+        if (payload(obj, scan) && scan.enScanStatus == kScanEnd) return;
+        BpPlayerImplClient::PostEvent_DtvAutoTuning(ext1, ext2, obj);
+    }
+
+private:
+    template <typename Record>
+    static bool payload(const Parcel& obj, Record& record) {
+        const size_t pos = obj.dataPosition();
+        obj.setDataPosition(0);
+        bool ok = obj.enforceInterface(IPlayerImplClient::descriptor) &&
+                  lumo::readInto(obj, record) == android::NO_ERROR;
+        obj.setDataPosition(pos);
+        return ok;
+    }
+};
+
 template <typename R>
 R accepted() {
     if constexpr (std::is_same_v<R, bool>) {
@@ -87,17 +117,21 @@ size_t PlayerState::clientCount() {
 }
 
 std::vector<sp<IPlayerImplClient>> PlayerState::clients() {
-    Mutex::Autolock l(mLock);
     std::vector<sp<IPlayerImplClient>> alive;
-    for (const auto& c : mClients) {
-        if (IInterface::asBinder(c)->isBinderAlive()) alive.push_back(c);
+    {
+        Mutex::Autolock l(mLock);
+        for (const auto& c : mClients) {
+            if (IInterface::asBinder(c)->isBinderAlive()) alive.push_back(c);
+        }
+        mClients = alive;
     }
-    mClients = alive;
+    if (withholdScanEnd) {
+        for (auto& c : alive) c = new ScanEndFilter(IInterface::asBinder(c));
+    }
     return alive;
 }
 
 size_t PlayerState::postAtvAutoTuning(const stAtvEventScan& scan) {
-    if (withholdScanEnd && (scan.u8Percent > 99 || scan.u32FrequencyKHz > 876250)) return 0;
     Parcel p;
     lumo::write(eventParcel(p), scan);
     auto to = clients();
@@ -106,8 +140,6 @@ size_t PlayerState::postAtvAutoTuning(const stAtvEventScan& scan) {
 }
 
 size_t PlayerState::postDtvAutoTuning(const stDtvEventScan& scan) {
-    constexpr uint32_t kScanEnd = 8;
-    if (withholdScanEnd && scan.enScanStatus == kScanEnd) return 0;
     Parcel p;
     lumo::write(eventParcel(p), scan);
     p.writeInt32(scan.bIsVHF ? 1 : 0);

@@ -30,12 +30,13 @@ public:
     void addClient(const android::sp<android::IPlayerImplClient>& client);
     void removeClient(const android::sp<android::IPlayerImplClient>& client);
     size_t clientCount();
-    // The callback binders of the connected clients that are still alive.
+    // The callback binders of the connected clients that are still alive;
+    // while withholdScanEnd is set they drop the event that ends a scan, so
+    // any sender of tuning events (the scan service) is held back as well.
     std::vector<android::sp<android::IPlayerImplClient>> clients();
 
-    // Tuning progress to every connected client (codes 3 and 5). The event
-    // that ends a scan (percent above 99, status 8) is dropped while
-    // withholdScanEnd is set. Returns the number of clients reached.
+    // Tuning progress to every connected client (codes 3 and 5). Returns
+    // the number of clients sent to.
     size_t postAtvAutoTuning(const stAtvEventScan& scan);
     size_t postDtvAutoTuning(const stDtvEventScan& scan);
 

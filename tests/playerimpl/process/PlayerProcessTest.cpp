@@ -2,6 +2,7 @@
 // process: scans that end the harness's wait, a handful of operations, and
 // the service's death.
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -94,11 +95,32 @@ TEST_F(PlayerProcess, DigitalScanEndsTheWait) {
     EXPECT_TRUE(waitUntil([] { return !bIsWaitEvent; }, 10000));
 }
 
+// The harness listener, counting the tuning events it was given.
+class CountingListener : public PlayerImplClientListener {
+public:
+    explicit CountingListener(const sp<PlayerImpl>& p) : PlayerImplClientListener(p) {}
+    void PostEvent_AtvAutoTuning(const Parcel& obj) override {
+        ++events;
+        PlayerImplClientListener::PostEvent_AtvAutoTuning(obj);
+    }
+    void PostEvent_DtvAutoTuning(const Parcel& obj) override {
+        ++events;
+        PlayerImplClientListener::PostEvent_DtvAutoTuning(obj);
+    }
+    std::atomic<int> events{0};
+};
+
 TEST_F(PlayerProcess, WithheldScanEndKeepsTheWait) {
-    bIsWaitEvent = true;
-    start({"scan=dtv", "withhold-end"});
-    mPlayer->setListener(new PlayerImplClientListener(mPlayer));
-    EXPECT_FALSE(waitUntil([] { return !bIsWaitEvent; }, 1500));
+    for (const char* scan : {"scan=atv", "scan=dtv"}) {
+        SCOPED_TRACE(scan);
+        bIsWaitEvent = true;
+        start({scan, "withhold-end"});
+        sp<CountingListener> listener = new CountingListener(mPlayer);
+        mPlayer->setListener(listener);
+        EXPECT_TRUE(waitUntil([&] { return listener->events >= 5; }));
+        EXPECT_FALSE(waitUntil([] { return !bIsWaitEvent; }, 500));
+        TearDown();
+    }
     bIsWaitEvent = false;
 }
 
