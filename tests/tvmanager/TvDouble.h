@@ -11,8 +11,12 @@ namespace tvtest {
 
 using namespace android;
 
-inline std::string num(int64_t v) { return std::to_string(v); }
-inline std::string str(const String8& s) { return std::string(s.c_str()); }
+inline std::string num(int64_t v) {
+    return std::to_string(v);
+}
+inline std::string str(const String8& s) {
+    return std::string(s.c_str());
+}
 inline std::string cfg(const TvUsbUpgradeCfg& c) {
     return num(c.IsUpgradeKernel) + num(c.IsUpgradeRootfs) + num(c.IsUpgradeZunlib) +
            num(c.IsUpgradeApplication) + num(c.IsUpgradeConfig) + ":" + str(c.acPath);
@@ -34,10 +38,7 @@ public:
     }
     std::mutex mRecordLock;
 
-    void disconnect() override {
-        record("disconnect", std::string());
-        
-    }
+    void disconnect() override { record("disconnect", std::string()); }
 
     bool disablePowerOnLogo() override {
         record("disablePowerOnLogo", std::string());
@@ -49,10 +50,7 @@ public:
         return true;
     }
 
-    void disableScartOutRgb() override {
-        record("disableScartOutRgb", std::string());
-        
-    }
+    void disableScartOutRgb() override { record("disableScartOutRgb", std::string()); }
 
     bool enablePowerOnLogo(int32_t powerOnLogoMode) override {
         record("enablePowerOnLogo", num(powerOnLogoMode));
@@ -64,14 +62,10 @@ public:
         return true;
     }
 
-    void enableScartOutRgb() override {
-        record("enableScartOutRgb", std::string());
-        
-    }
+    void enableScartOutRgb() override { record("enableScartOutRgb", std::string()); }
 
     void enterSleepMode(bool bMode, bool bNoSignalPwDn) override {
         record("enterSleepMode", num(bMode ? 1 : 0) + "," + num(bNoSignalPwDn ? 1 : 0));
-        
     }
 
     int32_t getCurrentInputSource() override {
@@ -86,12 +80,10 @@ public:
 
     void writeSystemFile(String8 systemFile, String8 pKey) override {
         record("writeSystemFile", str(systemFile) + "," + str(pKey));
-        
     }
 
     void setDSPEffectMode(int32_t effectMode) override {
         record("setDSPEffectMode", num(effectMode));
-        
     }
 
     int32_t getDSPEffectMode() override {
@@ -131,7 +123,6 @@ public:
 
     void playPowerOffMusic(String8 path, int32_t timer_us) override {
         record("playPowerOffMusic", str(path) + "," + num(timer_us));
-        
     }
 
     bool processTvAsyncCommand() override {
@@ -139,15 +130,9 @@ public:
         return true;
     }
 
-    void rebootSystem() override {
-        record("rebootSystem", std::string());
-        
-    }
+    void rebootSystem() override { record("rebootSystem", std::string()); }
 
-    void prepareReboot() override {
-        record("prepareReboot", std::string());
-        
-    }
+    void prepareReboot() override { record("prepareReboot", std::string()); }
 
     bool resetForPruvelUpgrade(String8 Filename) override {
         record("resetForPruvelUpgrade", str(Filename));
@@ -169,19 +154,17 @@ public:
         return true;
     }
 
-    void resetPostEvent() override {
-        record("resetPostEvent", std::string());
-        
-    }
+    void resetPostEvent() override { record("resetPostEvent", std::string()); }
 
     bool sendStrCommand(int32_t eCmd, int32_t wParam, int32_t lParam) override {
         record("sendStrCommand", num(eCmd) + "," + num(wParam) + "," + num(lParam));
         return true;
     }
 
-    void setProfileValue(int32_t eCheckPoint, uint8_t uint8ReservedIndex, uint32_t uint32Value) override {
-        record("setProfileValue", num(eCheckPoint) + "," + num(uint8ReservedIndex) + "," + num(uint32Value));
-        
+    void setProfileValue(int32_t eCheckPoint, uint8_t uint8ReservedIndex,
+                         uint32_t uint32Value) override {
+        record("setProfileValue",
+               num(eCheckPoint) + "," + num(uint8ReservedIndex) + "," + num(uint32Value));
     }
 
     bool setInputSource(int32_t eInputSrc) override {
@@ -190,24 +173,26 @@ public:
     }
 
     bool setInputSource(int32_t eInputSrc, bool bWriteDB, bool bUpdateLock, bool bLock) override {
-        record("setInputSource", num(eInputSrc) + "," + num(bWriteDB ? 1 : 0) + "," + num(bUpdateLock ? 1 : 0) + "," + num(bLock ? 1 : 0));
+        record("setInputSource", num(eInputSrc) + "," + num(bWriteDB ? 1 : 0) + "," +
+                                     num(bUpdateLock ? 1 : 0) + "," + num(bLock ? 1 : 0));
         return true;
     }
 
-    bool setVideoMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime, int32_t eSrcType) override {
-        record("setVideoMute", num(bScreenMute ? 1 : 0) + "," + num(enColor) + "," + num(screenUnMuteTime) + "," + num(eSrcType));
+    bool setVideoMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime,
+                      int32_t eSrcType) override {
+        record("setVideoMute", num(bScreenMute ? 1 : 0) + "," + num(enColor) + "," +
+                                   num(screenUnMuteTime) + "," + num(eSrcType));
         return true;
     }
 
-    bool setBackendMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime, int32_t eSrcType) override {
-        record("setBackendMute", num(bScreenMute ? 1 : 0) + "," + num(enColor) + "," + num(screenUnMuteTime) + "," + num(eSrcType));
+    bool setBackendMute(bool bScreenMute, int32_t enColor, int32_t screenUnMuteTime,
+                        int32_t eSrcType) override {
+        record("setBackendMute", num(bScreenMute ? 1 : 0) + "," + num(enColor) + "," +
+                                     num(screenUnMuteTime) + "," + num(eSrcType));
         return true;
     }
 
-    void setLanguage(int32_t enLanguage) override {
-        record("setLanguage", num(enLanguage));
-        
-    }
+    void setLanguage(int32_t enLanguage) override { record("setLanguage", num(enLanguage)); }
 
     int32_t getCurrentDtvRoute() override {
         record("getCurrentDtvRoute", std::string());
@@ -249,10 +234,7 @@ public:
         return -7;
     }
 
-    void setDebugMode(bool mode) override {
-        record("setDebugMode", num(mode ? 1 : 0));
-        
-    }
+    void setDebugMode(bool mode) override { record("setDebugMode", num(mode ? 1 : 0)); }
 
     bool setEnvironment(String8 name, String8 value, bool bDoSave) override {
         record("setEnvironment", str(name) + "," + str(value) + "," + num(bDoSave ? 1 : 0));
@@ -294,15 +276,9 @@ public:
         return true;
     }
 
-    void enableI2c(int32_t gId) override {
-        record("enableI2c", num(gId));
-        
-    }
+    void enableI2c(int32_t gId) override { record("enableI2c", num(gId)); }
 
-    void disableI2c(int32_t gId) override {
-        record("disableI2c", num(gId));
-        
-    }
+    void disableI2c(int32_t gId) override { record("disableI2c", num(gId)); }
 
     bool setEnvironmentPowerOnLogoMode(int32_t eLogoMode) override {
         record("setEnvironmentPowerOnLogoMode", num(eLogoMode));
@@ -324,15 +300,9 @@ public:
         return -7;
     }
 
-    void disableLumoIr() override {
-        record("disableLumoIr", std::string());
-        
-    }
+    void disableLumoIr() override { record("disableLumoIr", std::string()); }
 
-    void set_source(int32_t intdestsource) override {
-        record("set_source", num(intdestsource));
-        
-    }
+    void set_source(int32_t intdestsource) override { record("set_source", num(intdestsource)); }
 
     int32_t get_source() override {
         record("get_source", std::string());
@@ -371,7 +341,6 @@ public:
 
     void setDPMSWakeUpEnable(bool bEnable) override {
         record("setDPMSWakeUpEnable", num(bEnable ? 1 : 0));
-        
     }
 
     bool setHdmiEdidVersion(int32_t u32Version) override {
@@ -381,7 +350,6 @@ public:
 
     void enableEDIDAutoSwitch(bool bEnable) override {
         record("enableEDIDAutoSwitch", num(bEnable ? 1 : 0));
-        
     }
 
     bool getEDIDAutoSwitchStatus() override {
@@ -391,7 +359,6 @@ public:
 
     void saveCurrentSystemState(uint32_t type) override {
         record("saveCurrentSystemState", num(type));
-        
     }
 
     bool getInputSourceLock(uint32_t eKapiSrcType) override {
@@ -499,6 +466,5 @@ public:
         return true;
     }
 };
-
 
 }  // namespace tvtest

@@ -170,8 +170,11 @@ TEST_F(TvFacade, UnpublishedServiceIsAskedThreeTimesAndOperationsAnswerDefaults)
     EXPECT_EQ(TvManager::connect(), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(950));
     EXPECT_EQ(tv.lookups, 3);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "TvManager", "TvManagerService not published, waiting...\n"), 2u);
-    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "TvManager", "Can't get tarvo.TvManager service!\n"), 1u);
+    EXPECT_EQ(
+        log.count(ANDROID_LOG_WARN, "TvManager", "TvManagerService not published, waiting...\n"),
+        2u);
+    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "TvManager", "Can't get tarvo.TvManager service!\n"),
+              1u);
 
     int32_t length = 5;
     int16_t* block = TvManager::setLumoCommonCommand(String8("TVEventListenerReady"), length);

@@ -67,9 +67,9 @@ TEST(TvProxy, FailedCallsReadZeros) {
 TEST(TvProxy, CommonCommandCountIsClampedAndNegativeReadsNothing) {
     ProxyOver<ITvManager> over;
     over.binder->setReply(69, Reply::with([](Parcel& p) {
-        p.writeInt32(300);
-        for (int i = 0; i < 300; ++i) p.writeInt32(i);
-    }));
+                              p.writeInt32(300);
+                              for (int i = 0; i < 300; ++i) p.writeInt32(i);
+                          }));
     int32_t length = 0;
     int16_t* block = over.proxy->setLumoCommonCommand(String8("x"), length);
     EXPECT_EQ(length, 256);
@@ -89,9 +89,9 @@ TEST(TvProxy, ProfileBlockCountsOnlyWhenComplete) {
     over.binder->setReply(104, Reply::int32s({0, 1, 2}));
     EXPECT_FALSE(over.proxy->getProfileValue(&block));
     over.binder->setReply(104, Reply::with([](Parcel& p) {
-        p.writeInt32(1);
-        for (int i = 0; i < 28; ++i) p.writeInt32(i);  // four bytes short
-    }));
+                              p.writeInt32(1);
+                              for (int i = 0; i < 28; ++i) p.writeInt32(i);  // four bytes short
+                          }));
     EXPECT_FALSE(over.proxy->getProfileValue(&block));
     EXPECT_EQ(block.m_u32CC_begin, 0x22222222u) << "short block leaves the record untouched";
 }
@@ -114,78 +114,139 @@ TEST(TvStub, ReadsWhatTheProxyWritesAndWritesWhatItReads) {
     const RoundTripRow rows[] = {
         {"disconnect()", [](ITvManager& tv) { tv.disconnect(); }},
         {"disablePowerOnLogo()", [](ITvManager& tv) { EXPECT_EQ(tv.disablePowerOnLogo(), true); }},
-        {"disablePowerOnMusic()", [](ITvManager& tv) { EXPECT_EQ(tv.disablePowerOnMusic(), true); }},
+        {"disablePowerOnMusic()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.disablePowerOnMusic(), true); }},
         {"disableScartOutRgb()", [](ITvManager& tv) { tv.disableScartOutRgb(); }},
-        {"enablePowerOnLogo(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.enablePowerOnLogo(-5), true); }},
+        {"enablePowerOnLogo(-5)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.enablePowerOnLogo(-5), true); }},
         {"enablePowerOnMusic()", [](ITvManager& tv) { EXPECT_EQ(tv.enablePowerOnMusic(), true); }},
         {"enableScartOutRgb()", [](ITvManager& tv) { tv.enableScartOutRgb(); }},
         {"enterSleepMode(1,0)", [](ITvManager& tv) { tv.enterSleepMode(true, false); }},
-        {"getCurrentInputSource()", [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentInputSource(), -7); }},
-        {"getStringFromIni(a1,a2)", [](ITvManager& tv) { EXPECT_EQ(tv.getStringFromIni(String8("a1"), String8("a2")), String8("ret")); }},
-        {"writeSystemFile(a1,a2)", [](ITvManager& tv) { tv.writeSystemFile(String8("a1"), String8("a2")); }},
+        {"getCurrentInputSource()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentInputSource(), -7); }},
+        {"getStringFromIni(a1,a2)",
+         [](ITvManager& tv) {
+             EXPECT_EQ(tv.getStringFromIni(String8("a1"), String8("a2")), String8("ret"));
+         }},
+        {"writeSystemFile(a1,a2)",
+         [](ITvManager& tv) { tv.writeSystemFile(String8("a1"), String8("a2")); }},
         {"setDSPEffectMode(-5)", [](ITvManager& tv) { tv.setDSPEffectMode(-5); }},
         {"getDSPEffectMode()", [](ITvManager& tv) { EXPECT_EQ(tv.getDSPEffectMode(), -7); }},
         {"getScartRGBMode()", [](ITvManager& tv) { EXPECT_EQ(tv.getScartRGBMode(), true); }},
-        {"getSystemCurrentGammaTableNo()", [](ITvManager& tv) { EXPECT_EQ(tv.getSystemCurrentGammaTableNo(), -7); }},
-        {"getSystemTotalGammaTableNo()", [](ITvManager& tv) { EXPECT_EQ(tv.getSystemTotalGammaTableNo(), -7); }},
+        {"getSystemCurrentGammaTableNo()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemCurrentGammaTableNo(), -7); }},
+        {"getSystemTotalGammaTableNo()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemTotalGammaTableNo(), -7); }},
         {"isTvBootFinished()", [](ITvManager& tv) { EXPECT_EQ(tv.isTvBootFinished(), true); }},
-        {"isUsbUpgradeFileValid()", [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(), true); }},
-        {"isUsbUpgradeFileValid(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(String8("a1")), true); }},
-        {"playPowerOffMusic(a1,-5)", [](ITvManager& tv) { tv.playPowerOffMusic(String8("a1"), -5); }},
-        {"processTvAsyncCommand()", [](ITvManager& tv) { EXPECT_EQ(tv.processTvAsyncCommand(), true); }},
+        {"isUsbUpgradeFileValid()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(), true); }},
+        {"isUsbUpgradeFileValid(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(String8("a1")), true); }},
+        {"playPowerOffMusic(a1,-5)",
+         [](ITvManager& tv) { tv.playPowerOffMusic(String8("a1"), -5); }},
+        {"processTvAsyncCommand()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.processTvAsyncCommand(), true); }},
         {"rebootSystem()", [](ITvManager& tv) { tv.rebootSystem(); }},
         {"prepareReboot()", [](ITvManager& tv) { tv.prepareReboot(); }},
-        {"resetForPruvelUpgrade(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.resetForPruvelUpgrade(String8("a1")), true); }},
-        {"resetForNandUpgrade()", [](ITvManager& tv) { EXPECT_EQ(tv.resetForNandUpgrade(), true); }},
-        {"resetForNetworkUpgrade()", [](ITvManager& tv) { EXPECT_EQ(tv.resetForNetworkUpgrade(), true); }},
-        {"resetToFactoryDefault()", [](ITvManager& tv) { EXPECT_EQ(tv.resetToFactoryDefault(), true); }},
+        {"resetForPruvelUpgrade(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.resetForPruvelUpgrade(String8("a1")), true); }},
+        {"resetForNandUpgrade()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.resetForNandUpgrade(), true); }},
+        {"resetForNetworkUpgrade()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.resetForNetworkUpgrade(), true); }},
+        {"resetToFactoryDefault()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.resetToFactoryDefault(), true); }},
         {"resetPostEvent()", [](ITvManager& tv) { tv.resetPostEvent(); }},
-        {"sendStrCommand(-5,70000,-123456)", [](ITvManager& tv) { EXPECT_EQ(tv.sendStrCommand(-5, 70000, -123456), true); }},
-        {"setProfileValue(-5,254,4294967280)", [](ITvManager& tv) { tv.setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); }},
+        {"sendStrCommand(-5,70000,-123456)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.sendStrCommand(-5, 70000, -123456), true); }},
+        {"setProfileValue(-5,254,4294967280)",
+         [](ITvManager& tv) { tv.setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); }},
         {"setInputSource(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5), true); }},
-        {"setInputSource(-5,1,0,1)", [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5, true, false, true), true); }},
-        {"setVideoMute(1,-5,70000,-123456)", [](ITvManager& tv) { EXPECT_EQ(tv.setVideoMute(true, -5, 70000, -123456), true); }},
-        {"setBackendMute(1,-5,70000,-123456)", [](ITvManager& tv) { EXPECT_EQ(tv.setBackendMute(true, -5, 70000, -123456), true); }},
+        {"setInputSource(-5,1,0,1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5, true, false, true), true); }},
+        {"setVideoMute(1,-5,70000,-123456)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setVideoMute(true, -5, 70000, -123456), true); }},
+        {"setBackendMute(1,-5,70000,-123456)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setBackendMute(true, -5, 70000, -123456), true); }},
         {"setLanguage(-5)", [](ITvManager& tv) { tv.setLanguage(-5); }},
         {"getCurrentDtvRoute()", [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentDtvRoute(), -7); }},
-        {"updateCustomerIniFile(a1,a2)", [](ITvManager& tv) { String8 s0 = String8("a1"); String8 s1 = String8("a2"); EXPECT_EQ(tv.updateCustomerIniFile(s0, s1), true); }},
-        {"updatePanelIniFile(a1,a2)", [](ITvManager& tv) { String8 s0 = String8("a1"); String8 s1 = String8("a2"); EXPECT_EQ(tv.updatePanelIniFile(s0, s1), true); }},
+        {"updateCustomerIniFile(a1,a2)",
+         [](ITvManager& tv) {
+             String8 s0 = String8("a1");
+             String8 s1 = String8("a2");
+             EXPECT_EQ(tv.updateCustomerIniFile(s0, s1), true);
+         }},
+        {"updatePanelIniFile(a1,a2)",
+         [](ITvManager& tv) {
+             String8 s0 = String8("a1");
+             String8 s1 = String8("a2");
+             EXPECT_EQ(tv.updatePanelIniFile(s0, s1), true);
+         }},
         {"getDefaultDisplay()", [](ITvManager& tv) { EXPECT_EQ(tv.getDefaultDisplay(), -2); }},
-        {"setDefaultDisplay(-3)", [](ITvManager& tv) { EXPECT_EQ(tv.setDefaultDisplay(int16_t(-3)), true); }},
-        {"getCurrentLanguageIndex(a1)", [](ITvManager& tv) { String8 s0 = String8("a1"); EXPECT_EQ(tv.getCurrentLanguageIndex(s0), -7); }},
-        {"getRoutePathDtvType(254)", [](ITvManager& tv) { EXPECT_EQ(tv.getRoutePathDtvType(uint8_t(0xFE)), -7); }},
+        {"setDefaultDisplay(-3)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setDefaultDisplay(int16_t(-3)), true); }},
+        {"getCurrentLanguageIndex(a1)",
+         [](ITvManager& tv) {
+             String8 s0 = String8("a1");
+             EXPECT_EQ(tv.getCurrentLanguageIndex(s0), -7);
+         }},
+        {"getRoutePathDtvType(254)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getRoutePathDtvType(uint8_t(0xFE)), -7); }},
         {"setDebugMode(1)", [](ITvManager& tv) { tv.setDebugMode(true); }},
-        {"setEnvironment(a1,a2,1)", [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironment(String8("a1"), String8("a2"), true), true); }},
-        {"getEnvironment(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironment(String8("a1")), String8("ret")); }},
-        {"setGpioDeviceStatus(-5,1)", [](ITvManager& tv) { EXPECT_EQ(tv.setGpioDeviceStatus(-5, true), true); }},
-        {"getGpioDeviceStatus(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.getGpioDeviceStatus(-5), -7); }},
+        {"setEnvironment(a1,a2,1)",
+         [](ITvManager& tv) {
+             EXPECT_EQ(tv.setEnvironment(String8("a1"), String8("a2"), true), true);
+         }},
+        {"getEnvironment(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironment(String8("a1")), String8("ret")); }},
+        {"setGpioDeviceStatus(-5,1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setGpioDeviceStatus(-5, true), true); }},
+        {"getGpioDeviceStatus(-5)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getGpioDeviceStatus(-5), -7); }},
         {"getFrcVersion()", [](ITvManager& tv) { EXPECT_EQ(tv.getFrcVersion(), -7); }},
-        {"startVexaFirmwareUpgrade(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.startVexaFirmwareUpgrade(String8("a1")), -7); }},
-        {"getSarAdcLevel(254)", [](ITvManager& tv) { EXPECT_EQ(tv.getSarAdcLevel(uint8_t(0xFE)), 0xAB); }},
-        {"setLumoInterfaceCommand(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.setLumoInterfaceCommand(String8("a1")), true); }},
+        {"startVexaFirmwareUpgrade(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.startVexaFirmwareUpgrade(String8("a1")), -7); }},
+        {"getSarAdcLevel(254)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSarAdcLevel(uint8_t(0xFE)), 0xAB); }},
+        {"setLumoInterfaceCommand(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setLumoInterfaceCommand(String8("a1")), true); }},
         {"enableI2c(-5)", [](ITvManager& tv) { tv.enableI2c(-5); }},
         {"disableI2c(-5)", [](ITvManager& tv) { tv.disableI2c(-5); }},
-        {"setEnvironmentPowerOnLogoMode(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnLogoMode(-5), true); }},
-        {"getEnvironmentPowerOnLogoMode()", [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnLogoMode(), -7); }},
-        {"setEnvironmentPowerOnMusicMode(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnMusicMode(-5), true); }},
-        {"getEnvironmentPowerOnMusicMode()", [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnMusicMode(), -7); }},
+        {"setEnvironmentPowerOnLogoMode(-5)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnLogoMode(-5), true); }},
+        {"getEnvironmentPowerOnLogoMode()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnLogoMode(), -7); }},
+        {"setEnvironmentPowerOnMusicMode(-5)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnMusicMode(-5), true); }},
+        {"getEnvironmentPowerOnMusicMode()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnMusicMode(), -7); }},
         {"disableLumoIr()", [](ITvManager& tv) { tv.disableLumoIr(); }},
         {"set_source(-5)", [](ITvManager& tv) { tv.set_source(-5); }},
         {"get_source()", [](ITvManager& tv) { EXPECT_EQ(tv.get_source(), -7); }},
-        {"getCurrentMainInputSource()", [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentMainInputSource(), 0xAB); }},
-        {"getCurrentSubInputSource()", [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentSubInputSource(), 0xAB); }},
+        {"getCurrentMainInputSource()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentMainInputSource(), 0xAB); }},
+        {"getCurrentSubInputSource()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentSubInputSource(), 0xAB); }},
         {"isSignalStable(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.isSignalStable(-5), true); }},
-        {"setChannel(65534,1)", [](ITvManager& tv) { EXPECT_EQ(tv.setChannel(uint16_t(0xFFFE), true), 1); }},
+        {"setChannel(65534,1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setChannel(uint16_t(0xFFFE), true), 1); }},
         {"isSupportModule(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.isSupportModule(-5), true); }},
-        {"executeShellCmd(a1)", [](ITvManager& tv) { EXPECT_EQ(tv.executeShellCmd(String8("a1")), 1); }},
+        {"executeShellCmd(a1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.executeShellCmd(String8("a1")), 1); }},
         {"setDPMSWakeUpEnable(1)", [](ITvManager& tv) { tv.setDPMSWakeUpEnable(true); }},
-        {"setHdmiEdidVersion(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setHdmiEdidVersion(-5), true); }},
+        {"setHdmiEdidVersion(-5)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setHdmiEdidVersion(-5), true); }},
         {"enableEDIDAutoSwitch(1)", [](ITvManager& tv) { tv.enableEDIDAutoSwitch(true); }},
-        {"getEDIDAutoSwitchStatus()", [](ITvManager& tv) { EXPECT_EQ(tv.getEDIDAutoSwitchStatus(), true); }},
-        {"saveCurrentSystemState(4294967280)", [](ITvManager& tv) { tv.saveCurrentSystemState(0xFFFFFFF0u); }},
-        {"getInputSourceLock(4294967280)", [](ITvManager& tv) { EXPECT_EQ(tv.getInputSourceLock(0xFFFFFFF0u), true); }},
-        {"setInputSourceLock(1,4294967280)", [](ITvManager& tv) { EXPECT_EQ(tv.setInputSourceLock(true, 0xFFFFFFF0u), true); }},
-        {"resetInputSourceLock()", [](ITvManager& tv) { EXPECT_EQ(tv.resetInputSourceLock(), true); }},
+        {"getEDIDAutoSwitchStatus()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEDIDAutoSwitchStatus(), true); }},
+        {"saveCurrentSystemState(4294967280)",
+         [](ITvManager& tv) { tv.saveCurrentSystemState(0xFFFFFFF0u); }},
+        {"getInputSourceLock(4294967280)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.getInputSourceLock(0xFFFFFFF0u), true); }},
+        {"setInputSourceLock(1,4294967280)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSourceLock(true, 0xFFFFFFF0u), true); }},
+        {"resetInputSourceLock()",
+         [](ITvManager& tv) { EXPECT_EQ(tv.resetInputSourceLock(), true); }},
 
     };
     for (const RoundTripRow& row : rows) {
@@ -288,7 +349,9 @@ TEST(TvStub, RefusesWrongTokenGapsAndUnnamedCodes) {
     sp<TvDouble> stub = new TvDouble();
     LogCapture log;
     Parcel reply;
-    EXPECT_EQ(send(stub, 30, [](Parcel& p) { p.writeInt32(1); }, &reply, String16("tarvo.IX")), -1);
+    EXPECT_EQ(send(
+                  stub, 30, [](Parcel& p) { p.writeInt32(1); }, &reply, String16("tarvo.IX")),
+              -1);
     EXPECT_EQ(stub->last, "");
     EXPECT_EQ(reply.dataSize(), 0u);
     for (uint32_t code : {25u, 26u, 27u, 29u, 33u, 46u, 97u, 98u, 99u, 110u}) {
@@ -316,8 +379,12 @@ TEST(TvStub, ByteBlockSizesAreBoundedBeforeAllocation) {
     for (const Case& c : cases) {
         stub->last.clear();
         Parcel reply;
-        EXPECT_EQ(send(stub, c.code, [&](Parcel& p) { for (int32_t w : c.words) p.writeInt32(w); },
-                       &reply),
+        EXPECT_EQ(send(
+                      stub, c.code,
+                      [&](Parcel& p) {
+                          for (int32_t w : c.words) p.writeInt32(w);
+                      },
+                      &reply),
                   c.expected)
             << c.name;
         EXPECT_EQ(stub->last.empty(), c.expected != NO_ERROR) << c.name;
@@ -328,10 +395,13 @@ TEST(TvStub, NullCommonBlockSendsCountZero) {
     sp<TvDouble> stub = new TvDouble();
     stub->commonBlockNull = true;
     Parcel reply;
-    ASSERT_EQ(send(stub, 69, [](Parcel& p) {
-                  p.writeString8(String8("x"));
-                  p.writeInt32(0);
-              }, &reply),
+    ASSERT_EQ(send(
+                  stub, 69,
+                  [](Parcel& p) {
+                      p.writeString8(String8("x"));
+                      p.writeInt32(0);
+                  },
+                  &reply),
               NO_ERROR);
     reply.setDataPosition(0);
     EXPECT_EQ(reply.readInt32(), 0);
@@ -350,7 +420,8 @@ TEST(TvStub, LoggedOperationsWriteTheirLines) {
                            "TVMANAGER_SET_DSP_EFFECT_MODE", "TVMANAGER_GET_DSP_EFFECT_MODE",
                            "TVMANAGER_GET_SCART_RGB_MODE"}) {
         EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "ITvManager", std::string("Send ") + op + "\n"), 1u);
-        EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "ITvManager", std::string("Receive ") + op + "\n"), 1u);
+        EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "ITvManager", std::string("Receive ") + op + "\n"),
+                  1u);
     }
 }
 
@@ -363,17 +434,39 @@ public:
         seen.push_back(std::string(name) + "(" + num(a) + "," + num(b) + "," + num(c) + ")");
     }
     void notify(int32_t a, int32_t b, int32_t c) override { hit("notify", a, b, c); }
-    void PostEvent_DtvReadyPopupDialog(int32_t a, int32_t b, int32_t c) override { hit("DtvReadyPopupDialog", a, b, c); }
-    void PostEvent_ScartMuteOsdMode(int32_t a, int32_t b, int32_t c) override { hit("ScartMuteOsdMode", a, b, c); }
-    void PostEvent_SignalUnlock(int32_t a, int32_t b, int32_t c) override { hit("SignalUnlock", a, b, c); }
-    void PostEvent_SignalLock(int32_t a, int32_t b, int32_t c) override { hit("SignalLock", a, b, c); }
-    void PostEvent_UnityEvent(int32_t a, int32_t b, int32_t c) override { hit("UnityEvent", a, b, c); }
-    void PostEvent_ScreenSaverMode(int32_t a, int32_t b, int32_t c) override { hit("ScreenSaverMode", a, b, c); }
-    void PostEvent_PopupDialog(int32_t a, int32_t b, int32_t c) override { hit("PopupDialog", a, b, c); }
-    void PostEvent_4k2kHDMIDisablePip(int32_t a, int32_t b, int32_t c) override { hit("4k2kHDMIDisablePip", a, b, c); }
-    void PostEvent_4k2kHDMIDisablePop(int32_t a, int32_t b, int32_t c) override { hit("4k2kHDMIDisablePop", a, b, c); }
-    void PostEvent_4k2kHDMIDisableDualView(int32_t a, int32_t b, int32_t c) override { hit("4k2kHDMIDisableDualView", a, b, c); }
-    void PostEvent_4k2kHDMIDisableTravelingMode(int32_t a, int32_t b, int32_t c) override { hit("4k2kHDMIDisableTravelingMode", a, b, c); }
+    void PostEvent_DtvReadyPopupDialog(int32_t a, int32_t b, int32_t c) override {
+        hit("DtvReadyPopupDialog", a, b, c);
+    }
+    void PostEvent_ScartMuteOsdMode(int32_t a, int32_t b, int32_t c) override {
+        hit("ScartMuteOsdMode", a, b, c);
+    }
+    void PostEvent_SignalUnlock(int32_t a, int32_t b, int32_t c) override {
+        hit("SignalUnlock", a, b, c);
+    }
+    void PostEvent_SignalLock(int32_t a, int32_t b, int32_t c) override {
+        hit("SignalLock", a, b, c);
+    }
+    void PostEvent_UnityEvent(int32_t a, int32_t b, int32_t c) override {
+        hit("UnityEvent", a, b, c);
+    }
+    void PostEvent_ScreenSaverMode(int32_t a, int32_t b, int32_t c) override {
+        hit("ScreenSaverMode", a, b, c);
+    }
+    void PostEvent_PopupDialog(int32_t a, int32_t b, int32_t c) override {
+        hit("PopupDialog", a, b, c);
+    }
+    void PostEvent_4k2kHDMIDisablePip(int32_t a, int32_t b, int32_t c) override {
+        hit("4k2kHDMIDisablePip", a, b, c);
+    }
+    void PostEvent_4k2kHDMIDisablePop(int32_t a, int32_t b, int32_t c) override {
+        hit("4k2kHDMIDisablePop", a, b, c);
+    }
+    void PostEvent_4k2kHDMIDisableDualView(int32_t a, int32_t b, int32_t c) override {
+        hit("4k2kHDMIDisableDualView", a, b, c);
+    }
+    void PostEvent_4k2kHDMIDisableTravelingMode(int32_t a, int32_t b, int32_t c) override {
+        hit("4k2kHDMIDisableTravelingMode", a, b, c);
+    }
 };
 
 TEST(TvCallback, EachCodeReachesItsOperationUnknownCodesWarn) {
@@ -383,24 +476,32 @@ TEST(TvCallback, EachCodeReachesItsOperationUnknownCodesWarn) {
         std::function<void(ITvManagerClient&)> send;
     } rows[] = {
         {1, "notify", [](ITvManagerClient& c) { c.notify(7, -1, 65536); }},
-        {3, "DtvReadyPopupDialog", [](ITvManagerClient& c) { c.PostEvent_DtvReadyPopupDialog(7, -1, 65536); }},
-        {4, "ScartMuteOsdMode", [](ITvManagerClient& c) { c.PostEvent_ScartMuteOsdMode(7, -1, 65536); }},
+        {3, "DtvReadyPopupDialog",
+         [](ITvManagerClient& c) { c.PostEvent_DtvReadyPopupDialog(7, -1, 65536); }},
+        {4, "ScartMuteOsdMode",
+         [](ITvManagerClient& c) { c.PostEvent_ScartMuteOsdMode(7, -1, 65536); }},
         {5, "SignalUnlock", [](ITvManagerClient& c) { c.PostEvent_SignalUnlock(7, -1, 65536); }},
         {6, "SignalLock", [](ITvManagerClient& c) { c.PostEvent_SignalLock(7, -1, 65536); }},
         {7, "UnityEvent", [](ITvManagerClient& c) { c.PostEvent_UnityEvent(7, -1, 65536); }},
-        {8, "ScreenSaverMode", [](ITvManagerClient& c) { c.PostEvent_ScreenSaverMode(7, -1, 65536); }},
+        {8, "ScreenSaverMode",
+         [](ITvManagerClient& c) { c.PostEvent_ScreenSaverMode(7, -1, 65536); }},
         {9, "PopupDialog", [](ITvManagerClient& c) { c.PostEvent_PopupDialog(7, -1, 65536); }},
-        {10, "4k2kHDMIDisablePip", [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisablePip(7, -1, 65536); }},
-        {11, "4k2kHDMIDisablePop", [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisablePop(7, -1, 65536); }},
-        {12, "4k2kHDMIDisableDualView", [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisableDualView(7, -1, 65536); }},
-        {13, "4k2kHDMIDisableTravelingMode", [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisableTravelingMode(7, -1, 65536); }},
+        {10, "4k2kHDMIDisablePip",
+         [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisablePip(7, -1, 65536); }},
+        {11, "4k2kHDMIDisablePop",
+         [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisablePop(7, -1, 65536); }},
+        {12, "4k2kHDMIDisableDualView",
+         [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisableDualView(7, -1, 65536); }},
+        {13, "4k2kHDMIDisableTravelingMode",
+         [](ITvManagerClient& c) { c.PostEvent_4k2kHDMIDisableTravelingMode(7, -1, 65536); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.op);
         // The proxy's request ...
         ProxyOver<ITvManagerClient> over;
         row.send(*over.proxy);
-        EXPECT_TRUE(isCall(over.binder->lastCall(), row.code, ITvManagerClient::descriptor, {7, -1, 65536}));
+        EXPECT_TRUE(isCall(over.binder->lastCall(), row.code, ITvManagerClient::descriptor,
+                           {7, -1, 65536}));
         // ... reaches the stub's operation of the same row.
         sp<ClientDouble> stub = new ClientDouble();
         sp<ITvManagerClient> toStub = new BpTvManagerClient(new lumo::test::RemoteStandIn(stub));
@@ -412,12 +513,25 @@ TEST(TvCallback, EachCodeReachesItsOperationUnknownCodesWarn) {
     LogCapture log;
     sp<ClientDouble> stub = new ClientDouble();
     Parcel r;
-    EXPECT_EQ(send(stub, 2, [](Parcel& p) { p.writeInt32(1); p.writeInt32(2); p.writeInt32(3); }, &r,
-                   ITvManagerClient::descriptor),
+    EXPECT_EQ(send(
+                  stub, 2,
+                  [](Parcel& p) {
+                      p.writeInt32(1);
+                      p.writeInt32(2);
+                      p.writeInt32(3);
+                  },
+                  &r, ITvManagerClient::descriptor),
               UNKNOWN_TRANSACTION);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ITvManagerClient", "Receive unknown code(00000002)\n"), 1u);
-    EXPECT_EQ(send(stub, 5, [](Parcel& p) { p.writeInt32(1); p.writeInt32(2); p.writeInt32(3); }, &r,
-                   String16("tarvo.IWrong")),
+    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ITvManagerClient", "Receive unknown code(00000002)\n"),
+              1u);
+    EXPECT_EQ(send(
+                  stub, 5,
+                  [](Parcel& p) {
+                      p.writeInt32(1);
+                      p.writeInt32(2);
+                      p.writeInt32(3);
+                  },
+                  &r, String16("tarvo.IWrong")),
               -1);
     EXPECT_TRUE(stub->seen.empty());
 }

@@ -1,0 +1,93 @@
+#include "TvsimFixture.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+#include <binder/IServiceManager.h>
+#include <binder/ProcessState.h>
+
+using namespace android;
+
+namespace tvsimtest {
+
+namespace {
+
+class DeathProbe : public IBinder::DeathRecipient {
+public:
+    void binderDied(const wp<IBinder>&) override { died = true; }
+    std::atomic<bool> died{false};
+};
+
+}  // namespace
+
+uint32_t nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+}
+
+void TvsimTest::SetUpTestSuite() {
+    lumo::test::BinderEnv::shared();
+    ProcessState::self()->startThreadPool();  // events and death notices
+}
+
+void TvsimTest::start(const std::vector<std::string>& args) {
+    static int run = 0;
+    traceFile = env.dir() + "/tvsim-" + std::to_string(getpid()) + "-" + std::to_string(run++);
+    std::string cmd = std::string("exec '") + TVSIM_PATH + "' --trace";
+    bool withTv = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        cmd += " '" + args[i] + "'";
+        if (args[i] == "--without" && i + 1 < args.size() && args[i + 1] == "TvManager") {
+            withTv = false;
+        }
+    }
+    cmd += " > '" + traceFile + "'";
+    sim = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
+    ASSERT_TRUE(lumo::test::waitUntil([this] { return traceCount("ready") == 1; }))
+        << "tvsim did not start";
+    if (withTv) {
+        ASSERT_TRUE(env.waitForService("tarvo.TvManager"));
+        published = defaultServiceManager()->checkService(String16("tarvo.TvManager"));
+    }
+}
+
+std::vector<std::string> TvsimTest::traces() const {
+    std::vector<std::string> lines;
+    std::ifstream in(traceFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("tvsim: ", 0) == 0) lines.push_back(line.substr(7));
+    }
+    return lines;
+}
+
+size_t TvsimTest::traceCount(const std::string& line) const {
+    size_t n = 0;
+    for (const std::string& l : traces()) n += (l == line);
+    return n;
+}
+
+void TvsimTest::killTvsim() {
+    sp<DeathProbe> probe = new DeathProbe();
+    bool linked = published != nullptr && published->linkToDeath(probe) == NO_ERROR;
+    sim->kill();
+    sim->wait();
+    if (linked) {
+        // The facade's notices come with the same report.
+        EXPECT_TRUE(lumo::test::waitUntil([&] { return probe->died.load(); }));
+        usleep(50 * 1000);
+    }
+    published = nullptr;
+}
+
+void TvsimTest::TearDown() {
+    if (sim != nullptr && sim->running()) killTvsim();
+    sim.reset();
+    env.restartServiceManager();
+}
+
+}  // namespace tvsimtest

@@ -1,0 +1,54 @@
+// The one simulated TV that every service of tvsim reads and changes. Each
+// service keeps its part in its own struct here; take `lock` for any access.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include <tvmanager/TvManagerType.h>
+#include <utils/String8.h>
+
+namespace tvsim {
+
+// Input sources, indexed like the TV's 38-entry source table.
+enum : int32_t {
+    kSourceAtv = 1,
+    kSourceCvbs = 2,
+    kSourceYpbpr = 16,
+    kSourceHdmi = 23,
+    kSourceHdmi2 = 24,
+    kSourceHdmi3 = 25,
+    kSourceDtv = 28,
+    kSourceStorage = 34,
+    kSourceCount = 38,
+};
+
+struct TvState {
+    int32_t currentSource = kSourceDtv;
+    std::array<int32_t, kSourceCount> sources{};  // 1: the TV has this input
+    TvTypeInfo info{};
+    int32_t dtvRoute = 0;  // index into info.u8RoutePath
+    ST_PROFILE_CONTAINER profile{};
+    DTV_SPECIFIC_PROGINFO program{};
+    int32_t language = 6;  // English
+    std::set<uint32_t> lockedSources;
+    bool listenerReady = false;
+    // Values the setters store and the getters read back, by name.
+    std::map<std::string, int32_t> values;
+    std::map<std::string, android::String8> strings;
+    // Flash and EEPROM contents by (area, address); erased bytes read 0xFF.
+    std::map<std::pair<int, uint64_t>, uint8_t> memory;
+};
+
+struct Model {
+    Model();
+
+    std::mutex lock;  // guards everything below
+    TvState tv;
+};
+
+}  // namespace tvsim

@@ -1,0 +1,39 @@
+// What a service of tvsim is given, and the list of services.
+#pragma once
+
+#include <vector>
+
+#include <binder/IBinder.h>
+
+#include "EventSender.h"
+#include "Model.h"
+
+namespace tvsim {
+
+struct Options {
+    int switchMs = 150;  // how long a source switch takes before the unmute
+    bool trace = false;  // print connection traces on standard output
+};
+
+struct ServiceContext {
+    Model& model;
+    EventSender& events;
+    const Options& options;
+};
+
+// Makes the connection interface (the BnXService) that tvsim publishes.
+using ServiceFactory = android::sp<android::IBinder> (*)(ServiceContext& context);
+
+struct ServiceEntry {
+    const char* shortName;  // for --without, e.g. "TvManager"
+    const char* name;       // published name, e.g. "tarvo.TvManager"
+    ServiceFactory make;
+};
+
+const std::vector<ServiceEntry>& serviceList();
+
+// With --trace: prints "tvsim: " and the line on standard output, flushed.
+void trace(const ServiceContext& context, const char* fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+
+}  // namespace tvsim
