@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "ChannelService.h"
 #include "Clock.h"
+#include "PlayerService.h"
 
 namespace tvsim {
 
@@ -39,6 +41,12 @@ Model::Model() {
     tv.profile.m_u32SC_setinputsourcestart = now;
     tv.profile.m_u32SC_unmute = now;
     tv.profile.cur_vpid = 0x41;
+
+    channels = new ChannelStore();
+    channels->setSourceKind(ProgramKind::kDtv);
+    player = new PlayerService();
 }
+
+Model::~Model() = default;
 
 }  // namespace tvsim

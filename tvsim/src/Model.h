@@ -10,9 +10,13 @@
 #include <string>
 
 #include <tvmanager/TvManagerType.h>
+#include <utils/RefBase.h>
 #include <utils/String8.h>
 
 namespace tvsim {
+
+class ChannelStore;
+class PlayerService;
 
 // Input sources, indexed like the TV's 38-entry source table.
 enum : int32_t {
@@ -46,9 +50,16 @@ struct TvState {
 
 struct Model {
     Model();
+    ~Model();
 
     std::mutex lock;  // guards everything below
     TvState tv;
+
+    // Parts that services keep in objects of their own, made at start and
+    // shared: the program lists of the channel and scan services, and the
+    // player service, to whose clients the scans report.
+    android::sp<ChannelStore> channels;
+    android::sp<PlayerService> player;
 };
 
 }  // namespace tvsim

@@ -1,3 +1,10 @@
 // The services of tvsim, one line each: short name, published name, factory
 // (defined in services/<Name>Service.cpp). Published in this order.
 TVSIM_SERVICE(TvManager, "tarvo.TvManager", makeTvService)
+TVSIM_SERVICE(PipManager, "tarvo.pipmanager", makePipService)
+TVSIM_SERVICE(ScanManagerImpl, "tarvo.ScanManagerImpl", makeScanService)
+TVSIM_SERVICE(PlayerImpl, "tarvo.PlayerImpl", makePlayerService)
+TVSIM_SERVICE(ChannelManager, "tarvo.channelManager", makeChannelService)
+TVSIM_SERVICE(PictureManager, "tarvo.PictureManager", makePictureService)
+TVSIM_SERVICE(DatabaseManager, "tarvo.databasemanager", makeDatabaseService)
+TVSIM_SERVICE(AudioManager, "tarvo.AudioManager", makeAudioService)

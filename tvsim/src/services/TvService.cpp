@@ -14,6 +14,7 @@
 #include <tvmanager/ITvManagerClient.h>
 #include <tvmanager/ITvManagerService.h>
 
+#include "ChannelService.h"
 #include "Clock.h"
 #include "Services.h"
 
@@ -122,6 +123,9 @@ public:
             mTv.profile.m_u32CC_end = mTv.profile.m_u32SC_unmute;
             ++mTv.profile.DoSetCount;
         }
+        // The channel lists follow the kind of the new source.
+        if (src == kSourceAtv) mModel.channels->setSourceKind(ProgramKind::kAtv);
+        if (src == kSourceDtv) mModel.channels->setSourceKind(ProgramKind::kDtv);
         broadcast(&ITvManagerClient::PostEvent_SignalLock, src, 0, 0);
         return true;
     }

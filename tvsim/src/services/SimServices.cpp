@@ -1,0 +1,54 @@
+// Factories of the services whose classes live beside tvsim's program
+// (tvsim/*Service.*), wired to the shared model.
+#include <unistd.h>
+
+#include "AudioService.h"
+#include "ChannelService.h"
+#include "Clock.h"
+#include "DatabaseService.h"
+#include "PictureService.h"
+#include "PipService.h"
+#include "PlayerService.h"
+#include "ScanService.h"
+#include "Services.h"
+
+using android::sp;
+using android::IBinder;
+
+namespace tvsim {
+
+sp<IBinder> makePipService(ServiceContext&) { return new PipService(); }
+
+sp<IBinder> makePictureService(ServiceContext&) { return new PictureService(); }
+
+sp<IBinder> makeDatabaseService(ServiceContext&) { return new DatabaseService(); }
+
+sp<IBinder> makeAudioService(ServiceContext&) { return new AudioService(); }
+
+sp<IBinder> makePlayerService(ServiceContext& ctx) { return ctx.model.player; }
+
+// Scans fill the shared program lists and report to the player's clients.
+sp<IBinder> makeScanService(ServiceContext& ctx) {
+    sp<PlayerService> player = ctx.model.player;
+    return new ScanService(ctx.model.channels, [player] {
+        return player->state()->clients();
+    });
+}
+
+// A program that becomes current ends a channel change: it takes the switch
+// time, then the TV stamps its unmute and shows the program's video type.
+sp<IBinder> makeChannelService(ServiceContext& ctx) {
+    Model* model = &ctx.model;
+    int changeMs = ctx.options.switchMs;
+    ctx.model.channels->setSelectHook([model, changeMs](const SimProgram& program) {
+        usleep(static_cast<useconds_t>(changeMs) * 1000);
+        std::lock_guard<std::mutex> l(model->lock);
+        model->tv.profile.m_u32CC_end = nowMs();
+        model->tv.profile.m_u32SC_unmute = model->tv.profile.m_u32CC_end;
+        model->tv.program.m_eVideoType = static_cast<uint32_t>(program.videoType);
+        model->tv.program.m_u32Number = static_cast<uint32_t>(program.info.number);
+    });
+    return new ChannelService(ctx.model.channels);
+}
+
+}  // namespace tvsim
