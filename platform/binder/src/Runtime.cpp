@@ -115,10 +115,16 @@ OutConn::~OutConn() {
     if (fd >= 0) close(fd);
 }
 
+namespace {
+std::atomic<unsigned> gForks{0};
+}  // namespace
+
+unsigned forkCount() { return gForks.load(std::memory_order_relaxed); }
+
 OutConn* ThreadConnections::find(const std::string& peer) {
-    if (mPid != getpid()) {
+    if (mForks != forkCount()) {
         mConns.clear();  // the parent's connections, not ours
-        mPid = getpid();
+        mForks = forkCount();
     }
     auto it = mConns.find(peer);
     return it == mConns.end() ? nullptr : it->second.get();
@@ -204,6 +210,7 @@ void Runtime::forkParent() {
 // A forked child is a new peer: it drops the parent's sockets (a shared
 // endpoint would steal the parent's calls) and builds its own state on use.
 void Runtime::forkChild() {
+    gForks.fetch_add(1);
     if (Runtime* rt = getIfExists()) {
         for (Source* src : rt->mSources) close(src->fd);
         close(rt->mEpoll);

@@ -35,14 +35,18 @@ struct OutConn {
     ~OutConn();
 };
 
+// Forks seen in this process's line (a child's count is its parent's + 1).
+unsigned forkCount();
+
 class ThreadConnections {
 public:
+    ThreadConnections() : mForks(forkCount()) {}
     OutConn* find(const std::string& peer);
     OutConn* add(const std::string& peer, int fd);
     void drop(const std::string& peer);
 
 private:
-    pid_t mPid = getpid();  // a forked child starts afresh
+    unsigned mForks;  // forkCount() when made: a forked child starts afresh
     std::unordered_map<std::string, std::unique_ptr<OutConn>> mConns;
 };
 
