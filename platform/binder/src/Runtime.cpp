@@ -241,11 +241,6 @@ std::string Runtime::selfName() {
 
 std::string Runtime::pathOf(const std::string& name) const { return mDir + "/" + name + ".sock"; }
 
-bool Runtime::isSelf(const std::string& name) {
-    std::lock_guard<std::mutex> g(mLock);
-    return name == mName;
-}
-
 bool Runtime::ensureEndpoint() {
     std::lock_guard<std::mutex> g(mLock);
     if (mBound) return true;
@@ -555,7 +550,7 @@ status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
                 bool ok = false;
                 w.id = exportLocal(b, recipient, &ok);
                 if (!ok) return DEAD_OBJECT;
-                w.owner = (w.id == 0) ? std::string(kContextName) : self;
+                w.owner = self;
             } else {
                 return BAD_TYPE;
             }

@@ -105,7 +105,6 @@ private:
     sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
     status_t acquireRemote(const std::string& owner, uint64_t id);
     void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
-    bool isSelf(const std::string& name);
     status_t roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                        const std::vector<uint8_t>& records, const std::vector<int>& fds,
                        Frame* replyOut);
