@@ -566,3 +566,46 @@ TEST(TvConnection, ConnectCarriesClientAndReturnsTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Requests a peer could send: the right token, then random words and
+// strings. The stub must answer every one without reading or writing out of
+// bounds (run under the sanitizers).
+TEST(TvStub, SurvivesArbitraryRequestsForEveryCode) {
+    sp<TvDouble> stub = new TvDouble();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t code = 0; code <= 112; ++code) {
+        for (int round = 0; round < 40; ++round) {
+            Parcel data;
+            data.writeInterfaceToken(ITvManager::descriptor);
+            uint32_t items = next() % 12;
+            for (uint32_t i = 0; i < items; ++i) {
+                switch (next() % 4) {
+                    case 0:
+                        data.writeString8(String8("s"));
+                        break;
+                    case 1:
+                        data.writeInt32(int32_t(next()) - 0x400000);
+                        break;
+                    case 2:
+                        data.writeInt32(int32_t(next() % 300));
+                        break;
+                    default:
+                        data.writeInt32(-1);
+                        break;
+                }
+            }
+            Parcel reply;
+            status_t st = stub->transact(code, data, &reply);
+            EXPECT_TRUE(st == NO_ERROR || st == BAD_VALUE || st == UNKNOWN_TRANSACTION)
+                << "code " << code << " status " << st;
+        }
+    }
+}
+
+}  // namespace
