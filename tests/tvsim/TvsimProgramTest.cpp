@@ -11,7 +11,7 @@ namespace {
 const char* const kServices[] = {
     "tarvo.TvManager",     "tarvo.pipmanager",       "tarvo.ScanManagerImpl",
     "tarvo.PlayerImpl",    "tarvo.channelManager",   "tarvo.PictureManager",
-    "tarvo.databasemanager", "tarvo.AudioManager",
+    "tarvo.databasemanager", "tarvo.AudioManager",  "tarvo.TimerManager",
 };
 
 bool isPublished(const char* name) {

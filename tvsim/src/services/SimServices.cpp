@@ -11,6 +11,7 @@
 #include "PlayerService.h"
 #include "ScanService.h"
 #include "Services.h"
+#include "TimerService.h"
 
 using android::sp;
 using android::IBinder;
@@ -24,6 +25,8 @@ sp<IBinder> makePictureService(ServiceContext&) { return new PictureService(); }
 sp<IBinder> makeDatabaseService(ServiceContext&) { return new DatabaseService(); }
 
 sp<IBinder> makeAudioService(ServiceContext&) { return new AudioService(); }
+
+sp<IBinder> makeTimerService(ServiceContext&) { return new TimerService(); }
 
 sp<IBinder> makePlayerService(ServiceContext& ctx) { return ctx.model.player; }
 
