@@ -96,7 +96,7 @@ private:
     lumo::GuardedInterface<IPipManager> mPipManager;
     sp<PipManagerListener> mListener;
     Mutex mNotifyLock;  // kept for the layout; nothing takes it
-    status_t mStatus;
+    [[maybe_unused]] status_t mStatus;  // 0; the facade owns no event-sender thread
 
     struct Pattern {
         using Facade = PipManager;
