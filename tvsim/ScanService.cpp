@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <playerimpl/PlayerImplWire.h>
 
 namespace tvsim {
 
@@ -84,8 +83,8 @@ struct ScanEngine::Run {
     bool done = false;
 };
 
-ScanEngine::ScanEngine(const sp<ChannelStore>& store, PlayerClients clients)
-    : mStore(store), mClients(std::move(clients)) {}
+ScanEngine::ScanEngine(const sp<ChannelStore>& store, TuningEvents events)
+    : mStore(store), mEvents(std::move(events)) {}
 
 ScanEngine::~ScanEngine() { cancel(); }
 
@@ -221,13 +220,7 @@ void ScanEngine::work(std::shared_ptr<Run> run) {
 void ScanEngine::sendAtv(int32_t percent, int32_t frequency, int32_t found, int32_t step,
                          bool enable) {
     stAtvEventScan scan{int8_t(percent), frequency, int16_t(found), int16_t(step), enable};
-    Parcel event;
-    event.writeInterfaceToken(android::IPlayerImplClient::descriptor);
-    lumo::write(event, scan);
-    for (const auto& client : mClients()) {
-        event.setDataPosition(0);
-        client->PostEvent_AtvAutoTuning(0, 0, event);
-    }
+    if (mEvents.atv) mEvents.atv(scan);
 }
 
 void ScanEngine::sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t found,
@@ -240,13 +233,8 @@ void ScanEngine::sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t f
     scan.u16SignalQuality = 80;
     scan.u16SignalStrength = 70;
     scan.u32CurrFrequency = uint32_t(frequency);
-    Parcel event;
-    event.writeInterfaceToken(android::IPlayerImplClient::descriptor);
-    lumo::write(event, scan);
-    for (const auto& client : mClients()) {
-        event.setDataPosition(0);
-        client->PostEvent_DtvAutoTuning(0, 0, event);
-    }
+    scan.sRFName = String8::format("UHF %d", rf);
+    if (mEvents.dtv) mEvents.dtv(scan);
 }
 
 // ---- ScanSession ----
@@ -467,8 +455,8 @@ bool ScanSession::setConflictLCNServiceListIndex(uint8_t, uint8_t) { return true
 
 // ---- ScanService ----
 
-ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::PlayerClients clients)
-    : mStore(store), mEngine(new ScanEngine(store, std::move(clients))) {}
+ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::TuningEvents events)
+    : mStore(store), mEngine(new ScanEngine(store, std::move(events))) {}
 
 sp<android::IScanManagerImpl> ScanService::connect(
     const sp<android::IScanManagerImplClient>& sampleClient) {

@@ -1,7 +1,7 @@
 // Simulated scan service "tarvo.ScanManagerImpl": one tuner shared by all
-// clients. Auto tuning runs on a worker thread that reports its progress to
-// every connected player client (analogue: event 3, digital: event 5) and
-// fills the channel store with the programs it finds.
+// clients. Auto tuning runs on a worker thread that reports its progress
+// through the player service to its clients (analogue: event 3, digital:
+// event 5) and fills the channel store with the programs it finds.
 #pragma once
 
 #include <condition_variable>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include <playerimpl/IPlayerImplClient.h>
+#include <playerimpl/PlayerImplType.h>
 #include <scanmanagerimpl/IScanManagerImpl.h>
 #include <scanmanagerimpl/IScanManagerImplClient.h>
 #include <scanmanagerimpl/IScanManagerImplService.h>
@@ -23,14 +23,17 @@ namespace tvsim {
 
 class ScanEngine : public android::RefBase {
 public:
-    // The player clients that receive tuning events.
-    using PlayerClients = std::function<std::vector<android::sp<android::IPlayerImplClient>>()>;
+    // Where the tuning events go (the player service's clients).
+    struct TuningEvents {
+        std::function<void(const stAtvEventScan&)> atv;
+        std::function<void(const stDtvEventScan&)> dtv;
+    };
 
     static constexpr int kStartDelayMs = 500;
     static constexpr int kStepMs = 120;
     static constexpr int kSteps = 8;
 
-    ScanEngine(const android::sp<ChannelStore>& store, PlayerClients clients);
+    ScanEngine(const android::sp<ChannelStore>& store, TuningEvents events);
     ~ScanEngine() override;
 
     // Start a run (ending any run before it); its first event follows about
@@ -54,7 +57,7 @@ private:
     void sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t found, int32_t frequency);
 
     android::sp<ChannelStore> mStore;
-    PlayerClients mClients;
+    TuningEvents mEvents;
     mutable std::mutex mLock;
     std::mutex mSendLock;  // held while an event is sent
     std::condition_variable mCond;
@@ -145,7 +148,7 @@ private:
 
 class ScanService : public android::BnScanManagerImplService {
 public:
-    ScanService(const android::sp<ChannelStore>& store, ScanEngine::PlayerClients clients);
+    ScanService(const android::sp<ChannelStore>& store, ScanEngine::TuningEvents events);
     android::sp<android::IScanManagerImpl> connect(
         const android::sp<android::IScanManagerImplClient>& sampleClient) override;
     const android::sp<ScanEngine>& engine() const { return mEngine; }

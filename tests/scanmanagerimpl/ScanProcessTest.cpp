@@ -16,10 +16,14 @@
 #include <gtest/gtest.h>
 #include <playerimpl/IPlayerImplClient.h>
 #include <playerimpl/IPlayerImplService.h>
+#include <playerimpl/PlayerImpl.h>
 #include <scanmanagerimpl/ScanManagerImpl.h>
 
 #include "ChannelService.h"
+#include "PlayerImplClientListener.h"
+#include "PlayerService.h"
 #include "ProcessHarness.h"
+#include "ServiceConnection.h"
 #include "ScanService.h"
 
 using namespace android;
@@ -27,37 +31,18 @@ using lumo::test::BinderEnv;
 using lumo::test::ChildProcess;
 using lumo::test::waitUntil;
 
-namespace {
-
-// Stands in for the player service: remembers the clients that connect and
-// hands out no operations interface.
-class PlayerClientRegistry : public BnPlayerImplService {
-public:
-    sp<IPlayerImpl> connect(const sp<IPlayerImplClient>& client) override {
-        std::lock_guard<std::mutex> g(mLock);
-        mClients.push_back(client);
-        return nullptr;
-    }
-    std::vector<sp<IPlayerImplClient>> clients() {
-        std::lock_guard<std::mutex> g(mLock);
-        return mClients;
-    }
-
-private:
-    std::mutex mLock;
-    std::vector<sp<IPlayerImplClient>> mClients;
-};
-
-}  // namespace
-
 LUMO_CHILD_ROLE(scan_channel_services) {
     sp<tvsim::ChannelStore> store = new tvsim::ChannelStore();
-    sp<PlayerClientRegistry> players = new PlayerClientRegistry();
+    sp<tvsim::PlayerService> player = new tvsim::PlayerService();
+    sp<tvsim::PlayerState> state = player->state();
+    tvsim::ScanEngine::TuningEvents events{
+        [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
+        [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
+    };
     sp<IServiceManager> sm = defaultServiceManager();
-    if (sm->addService(String16("tarvo.PlayerImpl"), players) != OK ||
+    if (sm->addService(String16("tarvo.PlayerImpl"), player) != OK ||
         sm->addService(String16("tarvo.channelManager"), new tvsim::ChannelService(store)) != OK ||
-        sm->addService(String16("tarvo.ScanManagerImpl"),
-                       new tvsim::ScanService(store, [players] { return players->clients(); })) !=
+        sm->addService(String16("tarvo.ScanManagerImpl"), new tvsim::ScanService(store, events)) !=
             OK) {
         return 2;
     }
@@ -328,6 +313,23 @@ TEST_F(ScanProcess, ChannelStepsAndSelections) {
     EXPECT_EQ(mChannel->getCurrChannelNumber(), first.number);
     EXPECT_TRUE(mChannel->deleteAllMainList());
     EXPECT_EQ(mChannel->getProgramCount(0), 0);
+}
+
+// The harness's own player listener releases a waiting case at the end of
+// both kinds of scan.
+TEST_F(ScanProcess, ScanEndReleasesTheHarnessWaitFlag) {
+    sp<PlayerImpl> player = PlayerImpl::connect();
+    ASSERT_NE(player, nullptr);
+    player->setListener(new PlayerImplClientListener(player));
+    for (bool digital : {false, true}) {
+        SCOPED_TRACE(digital);
+        bIsWaitEvent = true;
+        ASSERT_TRUE(digital ? mScan->startFullScan()
+                            : mScan->setAutoTuningStart(800000, 45000, 860000, 0));
+        EXPECT_TRUE(bIsWaitEvent.load()) << "not before the first event";
+        EXPECT_TRUE(waitUntil([] { return !bIsWaitEvent.load(); }, 10000));
+    }
+    player->disconnect();
 }
 
 TEST_F(ScanProcess, ServiceDeathMidScanIsReportedOnceAndLeavesDefaults) {
