@@ -32,10 +32,12 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) { return ctx.model.player; }
 
 // Scans fill the shared program lists and report to the player's clients.
 sp<IBinder> makeScanService(ServiceContext& ctx) {
-    sp<PlayerService> player = ctx.model.player;
-    return new ScanService(ctx.model.channels, [player] {
-        return player->state()->clients();
-    });
+    sp<PlayerState> state = ctx.model.player->state();
+    ScanEngine::TuningEvents events{
+        [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
+        [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
+    };
+    return new ScanService(ctx.model.channels, events);
 }
 
 // A program that becomes current ends a channel change: it takes the switch
