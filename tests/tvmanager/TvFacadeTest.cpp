@@ -193,3 +193,20 @@ TEST_F(TvFacade, ServiceThatCannotBeLinkedLeavesNothingConnected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TvFacade, FacadeLinesPrecedeTheirCalls) {
+    ASSERT_NE(TvManager::connect(), nullptr);
+    lumo::test::LogCapture log;
+    TvManager::setProfileValue(3, uint8_t(0xFE), 9);
+    EXPECT_EQ(tv.service->ops[0]->last, "setProfileValue(3,254,9)");
+    TvManager::writeSystemFile(String8("f"), String8("k"));
+    TvManager::setInputSource(28, true, false, true);
+    EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "TvManager", "TvManager setProfileValue\n"), 1u);
+    EXPECT_EQ(log.count(ANDROID_LOG_INFO, "TvManager", "TvManager systemFile\n"), 1u);
+    EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "TvManager", "TvManager setInputSource : 28\n"), 1u);
+    TvManager::disconnect();
+}
+
+}  // namespace
