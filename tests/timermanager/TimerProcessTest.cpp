@@ -1,9 +1,7 @@
-// The timer client against the simulated service in another process: the
+// The timer client against the timer service of tvsim, another process: the
 // clock, time zone, EPG timers and on/off timers stored and read back, every
 // callback fired by the test, and the service's death.
-#include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <gtest/gtest.h>
 #include <timermanager/TimerManager.h>
 
@@ -14,48 +12,32 @@
 #include "ProcessHarness.h"
 #include "TimerService.h"
 #include "TimerTestSupport.h"
+#include "TvsimFixture.h"
 
 using namespace android;
-using lumo::test::BinderEnv;
-using lumo::test::ChildProcess;
 using lumo::test::waitUntil;
 using timertest::fields;
 using timertest::ListenerDouble;
-
-LUMO_CHILD_ROLE(timer_service) {
-    if (defaultServiceManager()->addService(String16("tarvo.TimerManager"),
-                                            new tvsim::TimerService()) != OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
-}
 
 namespace {
 
 constexpr const char* kName = "tarvo.TimerManager";
 
-class TimerProcess : public testing::Test {
+class TimerProcess : public tvsimtest::TvsimTest {
 protected:
-    static void SetUpTestSuite() {
-        BinderEnv::shared();
-        ProcessState::self()->startThreadPool();
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startAndConnect()); }
+    void TearDown() override {
+        if (mTimer != nullptr) mTimer->disconnect();
+        mTimer.clear();
+        TvsimTest::TearDown();
     }
-    void SetUp() override {
-        mChild = ChildProcess::startRole("timer_service");
-        ASSERT_TRUE(mChild);
-        ASSERT_TRUE(BinderEnv::shared().waitForService(kName));
+    void startAndConnect() {
+        start();
+        ASSERT_TRUE(env.waitForService(kName));
         mTimer = TimerManager::connect();
         ASSERT_NE(mTimer, nullptr);
         mListener = new ListenerDouble();
         mTimer->setListener(mListener);
-    }
-    void TearDown() override {
-        if (mTimer != nullptr) mTimer->disconnect();
-        mTimer.clear();
-        mChild.reset();
-        BinderEnv::shared().waitForServiceGone(kName);
     }
     bool heard(const std::string& event) {
         return waitUntil([&] {
@@ -66,7 +48,6 @@ protected:
         });
     }
 
-    std::unique_ptr<ChildProcess> mChild;
     sp<TimerManager> mTimer;
     sp<ListenerDouble> mListener;
 };
@@ -204,16 +185,15 @@ TEST_F(TimerProcess, EveryCallbackTheTestFiresReachesTheListener) {
 TEST_F(TimerProcess, ServiceDeathIsReportedAndTheNextConnectFindsTheNewService) {
     mTimer->setTimeZone(3, false);
     ASSERT_EQ(mTimer->getTimeZone(), 3);
-    mChild->kill();
-    mChild->wait();
+    killTvsim();
     ASSERT_TRUE(heard("PostEvent_WqServiceDeadth 0 0 0"));
     EXPECT_EQ(mTimer->getTimeZone(), -1);
     EXPECT_TRUE(mTimer->isTimeFormat12Hrs());
     EXPECT_FALSE(mTimer->setLinuxTimeSource(1));
 
-    BinderEnv::shared().waitForServiceGone(kName);
-    mChild = ChildProcess::startRole("timer_service");
-    ASSERT_TRUE(BinderEnv::shared().waitForService(kName));
+    env.restartServiceManager();
+    start();
+    ASSERT_TRUE(env.waitForService(kName));
     sp<TimerManager> again = TimerManager::connect();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getTimeZone(), 0) << "a fresh service";
