@@ -12,10 +12,13 @@
 
 #include "ChannelDouble.h"
 #include "PatternTestSupport.h"
+#include "TapBinder.h"
 
 using namespace android;
 using channeltest::ChannelDouble;
+using lumo::test::isCall;
 using lumo::test::LogCapture;
+using lumo::test::ProxyThrough;
 using lumo::test::RemoteStandIn;
 
 namespace {
@@ -224,6 +227,29 @@ TEST_F(ChannelFacade, WithoutAnInterfaceEachOperationAnswersItsDefaultAndText) {
     }
     EXPECT_EQ(service->opsList[0]->seen, std::vector<std::string>{"disconnect()"});
     EXPECT_TRUE(service->opsList[1]->seen.empty());
+}
+
+TEST_F(ChannelFacade, ServiceSideProxiesReachTheClientAndTheService) {
+    sp<ChannelManager> channel = ChannelManager::connect();
+    ASSERT_NE(channel, nullptr);
+    sp<ListenerDouble> listener = new ListenerDouble();
+    channel->setListener(listener);
+    ProxyThrough<IChannelManagerClient> events(IInterface::asBinder(service->clients[0]));
+    testing::internal::CaptureStdout();
+    events.proxy->PostEvent_Template(5, -6, 7);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n");
+    EXPECT_TRUE(isCall(events.tap->lastCall(), 1, IChannelManagerClient::descriptor, {5, -6, 7}));
+    ASSERT_EQ(listener->seen.size(), 1u);
+    EXPECT_EQ(listener->seen[0], (std::array<int32_t, 4>{2, 5, -6, 7}));
+
+    ProxyThrough<IChannelManagerService> connection(service);
+    sp<IChannelManager> ops = connection.proxy->connect(channel);
+    EXPECT_EQ(connection.tap->lastCall().code, 1u);
+    ASSERT_EQ(service->clients.size(), 2u);
+    EXPECT_EQ(IInterface::asBinder(service->clients[1]), IInterface::asBinder(channel));
+    EXPECT_EQ(IInterface::asBinder(ops), sp<IBinder>(service->remotes[1]))
+        << "the operations binder that the service handed out";
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 
 #include "PatternTestSupport.h"
 #include "ScanDouble.h"
+#include "TapBinder.h"
 
 using namespace android;
+using lumo::test::isCall;
 using lumo::test::LogCapture;
+using lumo::test::ProxyThrough;
 using lumo::test::RemoteStandIn;
 using scantest::ScanDouble;
 
@@ -250,6 +253,27 @@ TEST_F(ScanFacade, WithoutAnInterfaceEveryOperationAnswersItsDefault) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no proxy was reached";
     EXPECT_EQ(service->opsList[0]->seen, std::vector<std::string>{"disconnect()"});
     EXPECT_TRUE(service->opsList[1]->seen.empty());
+}
+
+TEST_F(ScanFacade, ServiceSideProxiesReachTheClientAndTheService) {
+    sp<ScanManagerImpl> scan = ScanManagerImpl::connect();
+    ASSERT_NE(scan, nullptr);
+    sp<ListenerDouble> listener = new ListenerDouble();
+    scan->setListener(listener);
+    ProxyThrough<IScanManagerImplClient> events(IInterface::asBinder(service->clients[0]));
+    testing::internal::CaptureStdout();
+    events.proxy->PostEvent_Template(5, -6, 7);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(isCall(events.tap->lastCall(), 1, IScanManagerImplClient::descriptor, {5, -6, 7}));
+    ASSERT_EQ(listener->seen.size(), 1u);
+    EXPECT_EQ(listener->seen[0], (std::array<int32_t, 4>{1, 5, -6, 7}));
+
+    ProxyThrough<IScanManagerImplService> connection(service);
+    sp<IScanManagerImpl> ops = connection.proxy->connect(scan);
+    EXPECT_EQ(connection.tap->lastCall().code, 1u);
+    ASSERT_EQ(service->clients.size(), 2u);
+    EXPECT_EQ(IInterface::asBinder(service->clients[1]), IInterface::asBinder(scan));
+    EXPECT_EQ(IInterface::asBinder(ops), sp<IBinder>(service->remotes[1]));
 }
 
 }  // namespace
