@@ -115,6 +115,15 @@ TEST_F(TimerProcess, EpgTimersAreAddedCountedReadAndDeleted) {
     EXPECT_EQ(mTimer->getEpgTimerEventCount(), 1u);
     EXPECT_TRUE(mTimer->delAllEpgEvent());
     EXPECT_EQ(mTimer->getEpgTimerEventCount(), 0u);
+
+    // The list is bounded.
+    for (size_t i = 0; i < tvsim::kMaxEpgTimers; ++i) {
+        a.u32StartTime = 2000000000u + 7200u * uint32_t(i);
+        ASSERT_EQ(mTimer->addEpgEvent(a), tvsim::kEpgOk) << i;
+    }
+    a.u32StartTime = 1000000000u;
+    EXPECT_EQ(mTimer->addEpgEvent(a), tvsim::kEpgFull);
+    EXPECT_EQ(mTimer->getEpgTimerEventCount(), uint32_t(tvsim::kMaxEpgTimers));
 }
 
 TEST_F(TimerProcess, OnOffAndSleepTimersAreStoredAndReadBack) {
