@@ -1,34 +1,19 @@
-// The database client against the simulated service in another process.
+// The database client against tvsim in another process.
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include <AT_Types_LUMO.h>
-#include <binder/IPCThreadState.h>
-#include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <databasemanager/DatabaseManager.h>
 #include <databasemanager/DatabaseSetting.h>
 #include <gtest/gtest.h>
 
-#include "DatabaseService.h"
 #include "ProcessHarness.h"
+#include "TvsimFixture.h"
 
 using namespace android;
-using lumo::test::BinderEnv;
-using lumo::test::ChildProcess;
 using lumo::test::waitUntil;
-
-LUMO_CHILD_ROLE(database_service) {
-    if (defaultServiceManager()->addService(String16("tarvo.databasemanager"),
-                                            new tvsim::DatabaseService()) != OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
-}
 
 namespace {
 
@@ -52,24 +37,18 @@ private:
     std::vector<std::vector<int32_t>> deaths;
 };
 
-class DatabaseProcess : public testing::Test {
+class DatabaseProcess : public tvsimtest::TvsimTest {
 protected:
-    static void SetUpTestSuite() {
-        BinderEnv::shared();
-        ProcessState::self()->startThreadPool();
-    }
     void SetUp() override {
-        mChild = ChildProcess::startRole("database_service");
-        ASSERT_TRUE(mChild);
-        ASSERT_TRUE(BinderEnv::shared().waitForService("tarvo.databasemanager"));
+        start();
+        ASSERT_TRUE(env.waitForService("tarvo.databasemanager"));
         mDb = DatabaseManager::connect();
         ASSERT_NE(nullptr, mDb.get());
     }
     void TearDown() override {
         if (mDb != nullptr) mDb->disconnect();
         mDb.clear();
-        mChild.reset();
-        BinderEnv::shared().waitForServiceGone("tarvo.databasemanager");
+        tvsimtest::TvsimTest::TearDown();
     }
 
     // Reads mode's block as the V-chip record; false when refused.
@@ -87,7 +66,6 @@ protected:
         EXPECT_EQ(0u, reply.dataSize());
     }
 
-    std::unique_ptr<ChildProcess> mChild;
     sp<DatabaseManager> mDb;
 };
 
@@ -175,8 +153,7 @@ TEST_F(DatabaseProcess, ServiceDeathIsReportedOnceAndLeavesDefaults) {
     mDb->setDatabaseDirtyByApplication(1);
     ASSERT_TRUE(mDb->isNativeDatabaseDirty(1));
 
-    mChild->kill();
-    mChild->wait();
+    killTvsim();
     ASSERT_TRUE(waitUntil([&] { return !first->seen().empty() && !other->seen().empty(); }));
     EXPECT_EQ((std::vector<std::vector<int32_t>>{{0, 0, 0}}), first->seen());
     EXPECT_EQ((std::vector<std::vector<int32_t>>{{0, 0, 0}}), other->seen());
@@ -186,9 +163,10 @@ TEST_F(DatabaseProcess, ServiceDeathIsReportedOnceAndLeavesDefaults) {
     EXPECT_EQ(String8("kept"), kept);
 
     // A new service: the next connect looks it up again.
-    BinderEnv::shared().waitForServiceGone("tarvo.databasemanager");
-    mChild = ChildProcess::startRole("database_service");
-    ASSERT_TRUE(BinderEnv::shared().waitForService("tarvo.databasemanager"));
+    sim.reset();
+    env.restartServiceManager();
+    start();
+    ASSERT_TRUE(env.waitForService("tarvo.databasemanager"));
     sp<DatabaseManager> again = DatabaseManager::connect();
     ASSERT_NE(nullptr, again.get());
     EXPECT_FALSE(again->isNativeDatabaseDirty(1)) << "a fresh service";
