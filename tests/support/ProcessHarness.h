@@ -47,6 +47,8 @@ int testMain(int argc, char** argv);
 // ran and left its exit status in *status.
 bool runChildRole(int argc, char** argv, int* status);
 
+// A child is killed when the thread that started it ends (so that nothing
+// outlives a crashed test): start children from the test's main thread.
 class ChildProcess {
 public:
     // This test binary again, running `role` with `args`.
