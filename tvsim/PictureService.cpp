@@ -6,12 +6,16 @@ using android::Mutex;
 using android::sp;
 
 PictureSession::PictureSession(const sp<PictureState>& state,
-                               const sp<android::IPictureManagerClient>& client)
-    : mState(state), mClient(client) {}
+                               const sp<android::IPictureManagerClient>& client,
+                               const ServiceTrace& trace)
+    : mState(state), mClient(client), mTrace(trace) {}
 
 void PictureSession::disconnect() {
-    Mutex::Autolock l(mLock);
-    mClient = nullptr;
+    {
+        Mutex::Autolock l(mLock);
+        mClient = nullptr;
+    }
+    if (mTrace) mTrace("PictureManager DISCONNECT");
 }
 
 void PictureSession::disableOverScan() {
@@ -140,11 +144,13 @@ bool PictureSession::setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16W
     return true;
 }
 
-PictureService::PictureService() : mState(new PictureState()) {}
+PictureService::PictureService(ServiceTrace trace)
+    : mState(new PictureState()), mTrace(std::move(trace)) {}
 
 sp<android::IPictureManager> PictureService::connect(
     const sp<android::IPictureManagerClient>& client) {
-    return new PictureSession(mState, client);
+    if (mTrace) mTrace("PictureManager CONNECT");
+    return new PictureSession(mState, client, mTrace);
 }
 
 }  // namespace tvsim

@@ -3,6 +3,7 @@
 // connection; each connect hands out a session of its own.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include <picturemanager/IPictureManager.h>
@@ -11,6 +12,9 @@
 #include <utils/Mutex.h>
 
 namespace tvsim {
+
+// Gets "PictureManager CONNECT" / "PictureManager DISCONNECT" (tvsim's trace).
+using ServiceTrace = std::function<void(const char* line)>;
 
 struct PictureWindow {
     int32_t h = 0, w = 0, y = 0, x = 0;
@@ -34,7 +38,8 @@ public:
 class PictureSession : public android::BnPictureManager {
 public:
     PictureSession(const android::sp<PictureState>& state,
-                   const android::sp<android::IPictureManagerClient>& client);
+                   const android::sp<android::IPictureManagerClient>& client,
+                   const ServiceTrace& trace = {});
 
     void disconnect() override;
     void disableOverScan() override;
@@ -69,16 +74,18 @@ private:
     android::sp<PictureState> mState;
     android::Mutex mLock;
     android::sp<android::IPictureManagerClient> mClient;  // until disconnect
+    ServiceTrace mTrace;
 };
 
 class PictureService : public android::BnPictureManagerService {
 public:
-    PictureService();
+    explicit PictureService(ServiceTrace trace = {});
     android::sp<android::IPictureManager> connect(
         const android::sp<android::IPictureManagerClient>& client) override;
 
 private:
     android::sp<PictureState> mState;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

@@ -26,8 +26,9 @@ int32_t firePipEvent(const sp<android::IBinder>& service, int32_t code,
 
 // ---- session ----
 
-PipSession::PipSession(const sp<PipState>& state, const sp<android::IPipManagerClient>& client)
-    : mState(state), mClient(client) {}
+PipSession::PipSession(const sp<PipState>& state, const sp<android::IPipManagerClient>& client,
+                       const PipTrace& trace)
+    : mState(state), mClient(client), mTrace(trace) {}
 
 sp<android::IPipManagerClient> PipSession::client() {
     Mutex::Autolock l(mLock);
@@ -35,8 +36,11 @@ sp<android::IPipManagerClient> PipSession::client() {
 }
 
 void PipSession::disconnect() {
-    Mutex::Autolock l(mLock);
-    mClient = nullptr;
+    {
+        Mutex::Autolock l(mLock);
+        mClient = nullptr;
+    }
+    if (mTrace) mTrace("PipManager DISCONNECT");
 }
 
 bool PipSession::isPipSupported(int32_t main, int32_t sub) {
@@ -213,10 +217,11 @@ void PipSession::FrameProcessDone(uint32_t index, int32_t engine) {
 
 // ---- service ----
 
-PipService::PipService() : mState(new PipState()) {}
+PipService::PipService(PipTrace trace) : mState(new PipState()), mTrace(std::move(trace)) {}
 
 sp<android::IPipManager> PipService::connect(const sp<android::IPipManagerClient>& client) {
-    sp<PipSession> session = new PipSession(mState, client);
+    if (mTrace) mTrace("PipManager CONNECT");
+    sp<PipSession> session = new PipSession(mState, client, mTrace);
     Mutex::Autolock l(mLock);
     mSessions.push_back(session);
     return session;

@@ -5,6 +5,7 @@
 // transaction of code kPipSendEvent on the published binder (firePipEvent).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace tvsim {
 // format, message type, engine; the others: their three values.
 constexpr uint32_t kPipSendEvent = 0x00EE0001;
 extern const char* const kPipEventsToken;
+
+// Gets "PipManager CONNECT" / "PipManager DISCONNECT" (tvsim's trace).
+using PipTrace = std::function<void(const char* line)>;
 
 // Client side of the hook; -1 when the service refused.
 int32_t firePipEvent(const android::sp<android::IBinder>& service, int32_t code,
@@ -56,7 +60,7 @@ public:
 class PipSession : public android::BnPipManager {
 public:
     PipSession(const android::sp<PipState>& state,
-               const android::sp<android::IPipManagerClient>& client);
+               const android::sp<android::IPipManagerClient>& client, const PipTrace& trace = {});
 
     // The client, until disconnect.
     android::sp<android::IPipManagerClient> client();
@@ -104,11 +108,12 @@ private:
     android::sp<PipState> mState;
     android::Mutex mLock;
     android::sp<android::IPipManagerClient> mClient;
+    PipTrace mTrace;
 };
 
 class PipService : public android::BnPipManagerService {
 public:
-    PipService();
+    explicit PipService(PipTrace trace = {});
     android::sp<android::IPipManager> connect(
         const android::sp<android::IPipManagerClient>& client) override;
 
@@ -122,6 +127,7 @@ private:
     android::sp<PipState> mState;
     android::Mutex mLock;
     std::vector<android::wp<PipSession>> mSessions;
+    PipTrace mTrace;
 };
 
 }  // namespace tvsim

@@ -2,6 +2,8 @@
 // (tvsim/*Service.*), wired to the shared model.
 #include <unistd.h>
 
+#include <functional>
+
 #include "AudioService.h"
 #include "ChannelService.h"
 #include "Clock.h"
@@ -18,13 +20,19 @@ using android::IBinder;
 
 namespace tvsim {
 
-sp<IBinder> makePipService(ServiceContext&) { return new PipService(); }
+// "X CONNECT" / "X DISCONNECT" lines for --trace.
+static std::function<void(const char*)> traceTo(ServiceContext& ctx) {
+    ServiceContext* c = &ctx;
+    return [c](const char* line) { trace(*c, "%s", line); };
+}
 
-sp<IBinder> makePictureService(ServiceContext&) { return new PictureService(); }
+sp<IBinder> makePipService(ServiceContext& ctx) { return new PipService(traceTo(ctx)); }
+
+sp<IBinder> makePictureService(ServiceContext& ctx) { return new PictureService(traceTo(ctx)); }
 
 sp<IBinder> makeDatabaseService(ServiceContext&) { return new DatabaseService(); }
 
-sp<IBinder> makeAudioService(ServiceContext&) { return new AudioService(); }
+sp<IBinder> makeAudioService(ServiceContext& ctx) { return new AudioService(traceTo(ctx)); }
 
 sp<IBinder> makeTimerService(ServiceContext&) { return new TimerService(); }
 
