@@ -109,7 +109,8 @@ bool ScanEngine::startDtv() {
 }
 
 void ScanEngine::startRun(std::shared_ptr<Run> run) {
-    cancel();
+    std::lock_guard<std::mutex> control(mControl);
+    stop();
     mStore->clear(run->kind);
     mStore->setSourceKind(run->kind);
     std::lock_guard<std::mutex> l(mLock);
@@ -119,6 +120,11 @@ void ScanEngine::startRun(std::shared_ptr<Run> run) {
 }
 
 void ScanEngine::cancel() {
+    std::lock_guard<std::mutex> control(mControl);
+    stop();
+}
+
+void ScanEngine::stop() {
     std::thread worker;
     {
         std::lock_guard<std::mutex> l(mLock);

@@ -50,6 +50,8 @@ public:
 private:
     struct Run;
     void startRun(std::shared_ptr<Run> run);
+    // cancel() for a caller holding mControl.
+    void stop();
     void work(std::shared_ptr<Run> run);
     // Waits up to ms for the run's cancellation; true when it goes on.
     bool pause(std::unique_lock<std::mutex>& l, const std::shared_ptr<Run>& run, int ms);
@@ -58,6 +60,7 @@ private:
 
     android::sp<ChannelStore> mStore;
     TuningEvents mEvents;
+    std::mutex mControl;  // serialises starting and ending runs
     mutable std::mutex mLock;
     std::mutex mSendLock;  // held while an event is sent
     std::condition_variable mCond;
