@@ -217,7 +217,8 @@ void PipSession::FrameProcessDone(uint32_t index, int32_t engine) {
 
 // ---- service ----
 
-PipService::PipService(PipTrace trace) : mState(new PipState()), mTrace(std::move(trace)) {}
+PipService::PipService(PipTrace trace, PipPoster post)
+    : mState(new PipState()), mTrace(std::move(trace)), mPost(std::move(post)) {}
 
 sp<android::IPipManager> PipService::connect(const sp<android::IPipManagerClient>& client) {
     if (mTrace) mTrace("PipManager CONNECT");
@@ -227,7 +228,49 @@ sp<android::IPipManager> PipService::connect(const sp<android::IPipManagerClient
     return session;
 }
 
-int32_t PipService::sendEvent(int32_t code, const std::vector<int32_t>& v) {
+namespace {
+
+void sendOne(const sp<android::IPipManagerClient>& c, int32_t code, const std::vector<int32_t>& v) {
+    auto at = [&v](size_t i) { return i < v.size() ? v[i] : 0; };
+    switch (code) {
+        case 1: c->notify(at(0), at(1), at(2)); break;
+        case 2: {
+            PipTravelingDataInfo d;
+            std::memset(&d, 0, sizeof(d));
+            d.u32FrameAddress0 = uint32_t(at(0));
+            d.u32FrameAddress1 = uint32_t(at(1));
+            d.u16BuffIndex = uint16_t(at(2));
+            c->dataCallback(&d, at(3));
+            break;
+        }
+        case 3: {
+            PipTravelingEventInfo e;
+            std::memset(&e, 0, sizeof(e));
+            e.u32TravelEventInfo_Version = uint32_t(at(0));
+            e.u16TravelEventInfo_Length = uint16_t(at(1));
+            e.u16FrameRateX10 = uint16_t(at(2));
+            e.u16MemoryPitch = uint16_t(at(3));
+            e.u16TravelWidth = uint16_t(at(4));
+            e.u16TravelHeight = uint16_t(at(5));
+            e.enMemFormat = at(6);
+            e.enMsgType = at(7);
+            c->eventCallback(&e, at(8));
+            break;
+        }
+        case 4: c->PostEvent_Template(at(0), at(1), at(2)); break;
+        case 5: c->PostEvent_EnablePop(at(0), at(1), at(2)); break;
+        case 6: c->PostEvent_4k2kUnsupportPip(at(0), at(1), at(2)); break;
+        case 7: c->PostEvent_4k2kUnsupportPop(at(0), at(1), at(2)); break;
+        case 8: c->PostEvent_4k2kUnsupportTravelingMode(at(0), at(1), at(2)); break;
+        case 9: c->PostEvent_EnablePip(at(0), at(1), at(2)); break;
+        case 10: c->PostEvent_RefreshPreviewModeWindow(at(0), at(1), at(2)); break;
+    }
+}
+
+}  // namespace
+
+int32_t PipService::sendEvent(int32_t code, const std::vector<int32_t>& values) {
+    if (code < 1 || code > 10) return 0;
     std::vector<sp<android::IPipManagerClient>> clients;
     {
         Mutex::Autolock l(mLock);
@@ -237,46 +280,18 @@ int32_t PipService::sendEvent(int32_t code, const std::vector<int32_t>& v) {
             if (s == nullptr) continue;
             alive.push_back(w);
             sp<android::IPipManagerClient> c = s->client();
-            if (c != nullptr) clients.push_back(c);
+            sp<android::IBinder> b = android::IInterface::asBinder(c);
+            if (b != nullptr && b->isBinderAlive()) clients.push_back(c);
         }
         mSessions.swap(alive);
     }
-    auto at = [&v](size_t i) { return i < v.size() ? v[i] : 0; };
-    for (const sp<android::IPipManagerClient>& c : clients) {
-        switch (code) {
-            case 1: c->notify(at(0), at(1), at(2)); break;
-            case 2: {
-                PipTravelingDataInfo d;
-                std::memset(&d, 0, sizeof(d));
-                d.u32FrameAddress0 = uint32_t(at(0));
-                d.u32FrameAddress1 = uint32_t(at(1));
-                d.u16BuffIndex = uint16_t(at(2));
-                c->dataCallback(&d, at(3));
-                break;
-            }
-            case 3: {
-                PipTravelingEventInfo e;
-                std::memset(&e, 0, sizeof(e));
-                e.u32TravelEventInfo_Version = uint32_t(at(0));
-                e.u16TravelEventInfo_Length = uint16_t(at(1));
-                e.u16FrameRateX10 = uint16_t(at(2));
-                e.u16MemoryPitch = uint16_t(at(3));
-                e.u16TravelWidth = uint16_t(at(4));
-                e.u16TravelHeight = uint16_t(at(5));
-                e.enMemFormat = at(6);
-                e.enMsgType = at(7);
-                c->eventCallback(&e, at(8));
-                break;
-            }
-            case 4: c->PostEvent_Template(at(0), at(1), at(2)); break;
-            case 5: c->PostEvent_EnablePop(at(0), at(1), at(2)); break;
-            case 6: c->PostEvent_4k2kUnsupportPip(at(0), at(1), at(2)); break;
-            case 7: c->PostEvent_4k2kUnsupportPop(at(0), at(1), at(2)); break;
-            case 8: c->PostEvent_4k2kUnsupportTravelingMode(at(0), at(1), at(2)); break;
-            case 9: c->PostEvent_EnablePip(at(0), at(1), at(2)); break;
-            case 10: c->PostEvent_RefreshPreviewModeWindow(at(0), at(1), at(2)); break;
-            default: return 0;
-        }
+    auto job = [clients, code, values] {
+        for (const sp<android::IPipManagerClient>& c : clients) sendOne(c, code, values);
+    };
+    if (mPost) {
+        mPost(job);
+    } else {
+        job();
     }
     return static_cast<int32_t>(clients.size());
 }

@@ -26,6 +26,9 @@ extern const char* const kPipEventsToken;
 
 // Gets "PipManager CONNECT" / "PipManager DISCONNECT" (tvsim's trace).
 using PipTrace = std::function<void(const char* line)>;
+// Runs a job later on another thread (tvsim's event worker); without one the
+// events go out at once.
+using PipPoster = std::function<void(std::function<void()> job)>;
 
 // Client side of the hook; -1 when the service refused.
 int32_t firePipEvent(const android::sp<android::IBinder>& service, int32_t code,
@@ -113,11 +116,12 @@ private:
 
 class PipService : public android::BnPipManagerService {
 public:
-    explicit PipService(PipTrace trace = {});
+    explicit PipService(PipTrace trace = {}, PipPoster post = {});
     android::sp<android::IPipManager> connect(
         const android::sp<android::IPipManagerClient>& client) override;
 
-    // Sends one callback to every connected client; how many it reached.
+    // Sends one callback to every connected client whose binder is alive;
+    // how many it goes to.
     int32_t sendEvent(int32_t code, const std::vector<int32_t>& values);
 
     android::status_t onTransact(uint32_t code, const android::Parcel& data,
@@ -128,6 +132,7 @@ private:
     android::Mutex mLock;
     std::vector<android::wp<PipSession>> mSessions;
     PipTrace mTrace;
+    PipPoster mPost;
 };
 
 }  // namespace tvsim

@@ -26,7 +26,13 @@ static std::function<void(const char*)> traceTo(ServiceContext& ctx) {
     return [c](const char* line) { trace(*c, "%s", line); };
 }
 
-sp<IBinder> makePipService(ServiceContext& ctx) { return new PipService(traceTo(ctx)); }
+// Its test hook's events go out from the event worker.
+sp<IBinder> makePipService(ServiceContext& ctx) {
+    EventSender* events = &ctx.events;
+    return new PipService(traceTo(ctx), [events](std::function<void()> job) {
+        events->post(std::move(job));
+    });
+}
 
 sp<IBinder> makePictureService(ServiceContext& ctx) { return new PictureService(traceTo(ctx)); }
 
