@@ -225,9 +225,16 @@ int64_t PlayerState::value(const char* key, int64_t fallback) {
     return it != mValues.end() ? it->second : fallback;
 }
 
+// Keys can come from a peer (event types, option numbers): a bounded store.
 void PlayerState::setValue(const char* key, int64_t v) {
+    constexpr size_t kMaxValues = 256;
     Mutex::Autolock l(mLock);
-    mValues[key] = v;
+    auto it = mValues.find(key);
+    if (it != mValues.end()) {
+        it->second = v;
+    } else if (mValues.size() < kMaxValues) {
+        mValues.emplace(key, v);
+    }
 }
 
 // ---- PlayerDefaults -----------------------------------------------------------
@@ -292,8 +299,9 @@ void PlayerSession::getCurrentSignalInformation(ProgramSignalInfo& info) {
 
 void PlayerSession::getRfInfo(int32_t /*rfSignalInfoType*/, int32_t rfChNo, RfInfo& rfInfo) {
     rfInfo.rfPhyNum = static_cast<int16_t>(rfChNo);
-    rfInfo.frequency = rfChNo >= 14 ? 473143 + (rfChNo - 14) * 6000 : 0;
-    rfInfo.isVHF = rfChNo < 14;
+    const bool uhf = rfChNo >= 14 && rfChNo <= 69;
+    rfInfo.frequency = uhf ? 473143 + (rfChNo - 14) * 6000 : 0;
+    rfInfo.isVHF = rfChNo >= 2 && rfChNo < 14;
     rfInfo.rfName = String8::format("UHF %d", rfChNo);
 }
 

@@ -1,4 +1,6 @@
-// Records and enumerations of the player service's protocol.
+// Records and enumerations of the player service's protocol. The
+// enumerations are int32 wide, so any value read from a parcel is one of
+// their values.
 #pragma once
 
 #include <cstddef>
@@ -188,7 +190,7 @@ typedef struct {
     uint8_t au8AlertText[512];
 } MwAtscEasInfo;
 
-typedef enum {
+typedef enum : int32_t {
     E_DEMOD_DVB_T = 0,
     E_DEMOD_DVB_C = 1,
     E_DEMOD_DVB_S = 2,
@@ -335,13 +337,13 @@ constexpr size_t kDtvLogoDataSize = 2593;
 // ---------------------------------------------------------------------------
 // Emergency-warning broadcasts (EWBS)
 
-typedef enum {
+typedef enum : int32_t {
     E_EWBS_LUMO_MENU_ZONE = 0,
     E_EWBS_LUMO_MENU_REGION = 1,
     E_EWBS_LUMO_MENU_CITY = 2,
 } EN_EWBS_MENU_NAME_LUMO;
 
-typedef enum {
+typedef enum : int32_t {
     E_EWBS_LUMO_FUN_OK = 0,
     E_EWBS_LUMO_FUN_NO_NEXT_SECTION = 1,
     E_EWBS_LUMO_FUN_NOT_SUPPORT_ENUM = 2,
@@ -349,7 +351,7 @@ typedef enum {
 } EN_EWBS_ERROR_CODE_LUMO;
 
 // High byte: 0 root, 1 zone, 2 region, 3 to 5 city or province.
-typedef enum {
+typedef enum : int32_t {
     E_LUMO_ROOT_PH_MENU = 0,
 
     E_EWBS_LUMO_PH_NW_LUZON = 256,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerTestSupport.h"
+#include "RecordingBinder.h"
 
 using namespace android;
 using player::test::RelayedPlayer;
@@ -268,6 +269,24 @@ TEST(PlayerOperations, StubRefusesAWrongTokenAndLeavesUnusedCodesToTheBase) {
         EXPECT_EQ(service->transact(code, data, &reply), UNKNOWN_TRANSACTION);
     }
     EXPECT_TRUE(service->calls().empty());
+}
+
+TEST(PlayerOperations, EnumerationsFromTheWireTakeAnyInt32) {
+    sp<player::test::FakePlayer> service = new player::test::FakePlayer();
+    Parcel data, reply;
+    data.writeInterfaceToken(IPlayerImpl::descriptor);
+    data.writeInt32(144);
+    EXPECT_EQ(service->transact(90, data, &reply), NO_ERROR);
+    EXPECT_EQ(service->lastCall().ints, std::vector<int64_t>{144});
+
+    lumo::test::ProxyOver<IPlayerImpl> over;
+    over.binder->setReply(lumo::test::Reply::int32s({-7, 1, 99999, 0}));
+    EN_EWBS_MENU_NAME_LUMO menu = E_EWBS_LUMO_MENU_ZONE;
+    std::vector<EN_EWBS_AREA_CODE_LUMO> codes;
+    over.proxy->getEWBSInfo(0, menu, codes);
+    EXPECT_EQ(static_cast<int32_t>(menu), -7);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(codes[0]), 99999);
 }
 
 }  // namespace
