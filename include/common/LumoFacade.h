@@ -42,6 +42,12 @@ struct ServiceTexts {
     const char* tag;      // log tag, e.g. "TvManager"
     const char* waiting;  // warning between tries
     const char* missing;  // error after the last try found nothing
+    // Optional error-level trace lines of a client whose look-up reports its
+    // steps; null writes nothing.
+    const char* found = nullptr;     // a binder came back
+    const char* linked = nullptr;    // death notifier linked to it
+    const char* stored = nullptr;    // handle cached
+    const char* notFound = nullptr;  // no binder came back
 };
 
 constexpr int kLookupTries = 3;
@@ -143,14 +149,19 @@ public:
         const ServiceTexts& texts = P::texts();
         sp<IBinder> binder = findService(texts);
         if (binder != nullptr) {
+            trace(texts.tag, texts.found);
             if (P::deathNotifier() == nullptr) {
                 P::deathNotifier() = new ServiceDeathNotifier<P>();
             }
             // A handle that died before the link would never be noticed:
             // cache nothing then.
             if (linkDeath(binder, P::deathNotifier())) {
+                trace(texts.tag, texts.linked);
                 P::service() = android::interface_cast<Service>(binder);
+                trace(texts.tag, texts.stored);
             }
+        } else {
+            trace(texts.tag, texts.notFound);
         }
         if (P::service() == nullptr) logError(texts.tag, texts.missing);
         return P::service();
@@ -215,6 +226,11 @@ public:
 
     // First step of binderDied: the interface is gone.
     static void dropInterface(Facade& x) { P::iface(x).take(); }
+
+private:
+    static void trace(const char* tag, const char* text) {
+        if (text != nullptr) logError(tag, text);
+    }
 };
 
 }  // namespace lumo
