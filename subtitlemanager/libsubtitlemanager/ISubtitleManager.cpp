@@ -49,14 +49,24 @@ struct Codec<DtvSubtitleInfo> {
         if (st != android::NO_ERROR) return st;
         return writeArray(p, v.m_pSubtitle_services, static_cast<size_t>(n));
     }
-    // Entries from the count on keep what they held.
+    // Stores the count of entries actually read (a reply that ends early
+    // counts only its whole entries); entries from the count on keep what
+    // they held.
     static status_t read(const Parcel& p, DtvSubtitleInfo& v) {
         int32_t n = 0;
         status_t st = readAllInto(p, v.currentSubtitleIndex, v.subtitleOn, n);
-        v.subtitleServiceNumber = bounded(n);
-        status_t entries = readArray(p, v.m_pSubtitle_services,
-                                     static_cast<size_t>(v.subtitleServiceNumber));
-        return st != android::NO_ERROR ? st : entries;
+        n = bounded(n);
+        int32_t got = 0;
+        for (; got < n; ++got) {
+            MenuSubtitleService e{};
+            if (Codec<MenuSubtitleService>::read(p, e) != android::NO_ERROR) {
+                if (st == android::NO_ERROR) st = android::NOT_ENOUGH_DATA;
+                break;
+            }
+            v.m_pSubtitle_services[got] = e;
+        }
+        v.subtitleServiceNumber = got;
+        return st;
     }
 };
 

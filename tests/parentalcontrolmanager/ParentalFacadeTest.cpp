@@ -269,7 +269,11 @@ TEST_F(ParentalFacade, EventSenderThreadFeedsNotify) {
 
     wp<ParentalcontrolManager> weak = pc;
     pc.clear();
-    EXPECT_EQ(nullptr, weak.promote().get()) << "released and joined";
+    // The last reference may go on the event thread, after its round.
+    ASSERT_TRUE(lumo::test::waitUntil([&] { return weak.promote() == nullptr; }));
+    log.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_TRUE(log.lines().empty()) << "no round after the facade went";
 }
 
 }  // namespace
