@@ -1,6 +1,7 @@
 #include "ParentalcontrolService.h"
 
 #include <iterator>
+#include <utility>
 
 #include <common/LUMO_Client.h>
 #include <parentalcontrolmanager/ParentalcontrolManagerType.h>
@@ -78,8 +79,8 @@ void ParentalcontrolStore::setLocked(bool locked) {
 
 ParentalcontrolSession::ParentalcontrolSession(
     const sp<ParentalcontrolStore>& store,
-    const sp<android::IParentalcontrolManagerClient>& client)
-    : mStore(store), mClient(client) {}
+    const sp<android::IParentalcontrolManagerClient>& client, PostEvent post)
+    : mStore(store), mPost(std::move(post)), mClient(client) {}
 
 sp<android::IParentalcontrolManagerClient> ParentalcontrolSession::client() {
     Mutex::Autolock l(mLock);
@@ -107,10 +108,13 @@ void ParentalcontrolSession::setParentalPassword(int32_t psw) { mStore->setPassw
 
 void ParentalcontrolSession::setSystemLock(bool islocked) {
     mStore->setLocked(islocked);
-    // Called with no lock held: the client may call back in.
-    if (sp<android::IParentalcontrolManagerClient> c = client()) {
-        c->notify(android::KSRV_EVENT_INFO, ParentalcontrolStore::kLockNotice, islocked ? 1 : 0);
-    }
+    sp<android::IParentalcontrolManagerClient> c = client();
+    if (c == nullptr) return;
+    mPost([c, islocked] {
+        if (clientAlive(c)) {
+            c->notify(android::KSRV_EVENT_INFO, ParentalcontrolStore::kLockNotice, islocked ? 1 : 0);
+        }
+    });
 }
 
 bool ParentalcontrolSession::isSystemLock() { return mStore->locked(); }
@@ -147,11 +151,12 @@ uint32_t ParentalcontrolSession::getParentalRatingByAge(uint32_t /*u32Country*/,
     return (u8Age >= 4 && u8Age <= 18) ? static_cast<uint32_t>(u8Age - 3) : 0;
 }
 
-ParentalcontrolService::ParentalcontrolService() : mStore(new ParentalcontrolStore()) {}
+ParentalcontrolService::ParentalcontrolService(PostEvent post)
+    : mStore(new ParentalcontrolStore()), mPost(std::move(post)) {}
 
 sp<android::IParentalcontrolManager> ParentalcontrolService::connect(
     const sp<android::IParentalcontrolManagerClient>& client) {
-    return new ParentalcontrolSession(mStore, client);
+    return new ParentalcontrolSession(mStore, client, mPost);
 }
 
 }  // namespace tvsim

@@ -8,7 +8,8 @@
 //           rating and int32 minimum age;
 //   code 11 request: int32 country; reply: int32 n, then n String8 labels.
 // A country outside MEMBER_COUNTRY, or a request without one, gives n = 0.
-// setSystemLock tells the client: notify(KSRV_EVENT_INFO, 0x10, locked).
+// setSystemLock tells the client, from the event worker:
+// notify(KSRV_EVENT_INFO, 0x10, locked).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <parentalcontrolmanager/IParentalcontrolManagerClient.h>
 #include <parentalcontrolmanager/IParentalcontrolManagerService.h>
 #include <utils/Mutex.h>
+
+#include "SimEvents.h"
 
 namespace tvsim {
 
@@ -44,7 +47,8 @@ private:
 class ParentalcontrolSession : public android::BnParentalcontrolManager {
 public:
     ParentalcontrolSession(const android::sp<ParentalcontrolStore>& store,
-                           const android::sp<android::IParentalcontrolManagerClient>& client);
+                           const android::sp<android::IParentalcontrolManagerClient>& client,
+                           PostEvent post);
 
     void disconnect() override;
     int32_t GetParentalControlRating() override;
@@ -66,18 +70,20 @@ public:
 private:
     android::sp<android::IParentalcontrolManagerClient> client();
     android::sp<ParentalcontrolStore> mStore;
+    PostEvent mPost;
     android::Mutex mLock;
     android::sp<android::IParentalcontrolManagerClient> mClient;  // until disconnect
 };
 
 class ParentalcontrolService : public android::BnParentalcontrolManagerService {
 public:
-    ParentalcontrolService();
+    explicit ParentalcontrolService(PostEvent post);
     android::sp<android::IParentalcontrolManager> connect(
         const android::sp<android::IParentalcontrolManagerClient>& client) override;
 
 private:
     android::sp<ParentalcontrolStore> mStore;
+    PostEvent mPost;
 };
 
 }  // namespace tvsim

@@ -1,5 +1,7 @@
 #include "SubtitleService.h"
 
+#include <utility>
+
 #include <common/LUMO_Client.h>
 
 namespace tvsim {
@@ -46,8 +48,9 @@ void SubtitleState::setDebugMode(bool mode) {
 }
 
 SubtitleSession::SubtitleSession(const sp<SubtitleState>& state,
-                                 const sp<android::ISubtitleManagerClient>& client)
-    : mState(state), mClient(client) {}
+                                 const sp<android::ISubtitleManagerClient>& client,
+                                 PostEvent post)
+    : mState(state), mPost(std::move(post)), mClient(client) {}
 
 sp<android::ISubtitleManagerClient> SubtitleSession::client() {
     Mutex::Autolock l(mLock);
@@ -59,11 +62,12 @@ void SubtitleSession::disconnect() {
     mClient = nullptr;
 }
 
-// Events go out with no lock held: the client may call back in.
 bool SubtitleSession::closeSubtitle() {
     int32_t was = mState->close();
     if (sp<android::ISubtitleManagerClient> c = client()) {
-        c->PostEvent_Template(SubtitleState::kClosed, was, 0);
+        mPost([c, was] {
+            if (clientAlive(c)) c->PostEvent_Template(SubtitleState::kClosed, was, 0);
+        });
     }
     return true;
 }
@@ -73,7 +77,9 @@ void SubtitleSession::getSubtitleInfo(DtvSubtitleInfo& info) { mState->fill(info
 bool SubtitleSession::openSubtitle(int index) {
     if (!mState->open(index)) return false;
     if (sp<android::ISubtitleManagerClient> c = client()) {
-        c->notify(android::KSRV_EVENT_INFO, index, 1);
+        mPost([c, index] {
+            if (clientAlive(c)) c->notify(android::KSRV_EVENT_INFO, index, 1);
+        });
     }
     return true;
 }
@@ -82,11 +88,12 @@ void SubtitleSession::setDebugMode(bool mode) { mState->setDebugMode(mode); }
 
 void SubtitleSession::getSubtitleInfoForUiDisp(DtvSubtitleInfo& info) { mState->fill(info); }
 
-SubtitleService::SubtitleService() : mState(new SubtitleState()) {}
+SubtitleService::SubtitleService(PostEvent post)
+    : mState(new SubtitleState()), mPost(std::move(post)) {}
 
 sp<android::ISubtitleManager> SubtitleService::connect(
     const sp<android::ISubtitleManagerClient>& client) {
-    return new SubtitleSession(mState, client);
+    return new SubtitleSession(mState, client, mPost);
 }
 
 }  // namespace tvsim

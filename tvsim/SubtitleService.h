@@ -1,8 +1,8 @@
 // Simulated subtitle service "tarvo.subtitlemanager": a current program with
 // three subtitle services (eng, fra, deu), one of which can be opened.
-// openSubtitle of a listed index tells the client
-// notify(KSRV_EVENT_INFO, index, 1); closeSubtitle sends
-// PostEvent_Template(kClosed, index, 0).
+// From the event worker, openSubtitle of a listed index tells the client
+// notify(KSRV_EVENT_INFO, index, 1) and closeSubtitle sends
+// PostEvent_Template(kClosed, the index that was open or -1, 0).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <subtitlemanager/ISubtitleManagerClient.h>
 #include <subtitlemanager/ISubtitleManagerService.h>
 #include <utils/Mutex.h>
+
+#include "SimEvents.h"
 
 namespace tvsim {
 
@@ -34,7 +36,7 @@ private:
 class SubtitleSession : public android::BnSubtitleManager {
 public:
     SubtitleSession(const android::sp<SubtitleState>& state,
-                    const android::sp<android::ISubtitleManagerClient>& client);
+                    const android::sp<android::ISubtitleManagerClient>& client, PostEvent post);
 
     void disconnect() override;
     bool closeSubtitle() override;
@@ -46,18 +48,20 @@ public:
 private:
     android::sp<android::ISubtitleManagerClient> client();
     android::sp<SubtitleState> mState;
+    PostEvent mPost;
     android::Mutex mLock;
     android::sp<android::ISubtitleManagerClient> mClient;  // until disconnect
 };
 
 class SubtitleService : public android::BnSubtitleManagerService {
 public:
-    SubtitleService();
+    explicit SubtitleService(PostEvent post);
     android::sp<android::ISubtitleManager> connect(
         const android::sp<android::ISubtitleManagerClient>& client) override;
 
 private:
     android::sp<SubtitleState> mState;
+    PostEvent mPost;
 };
 
 }  // namespace tvsim

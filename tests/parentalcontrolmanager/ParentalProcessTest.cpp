@@ -1,23 +1,17 @@
-// The parental-control client against the simulated service in another
-// process.
+// The parental-control client against tvsim in another process.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <binder/IPCThreadState.h>
-#include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <gtest/gtest.h>
 #include <log/log.h>
 #include <parentalcontrolmanager/ParentalcontrolManager.h>
 
 #include "LogCapture.h"
-#include "ParentalcontrolService.h"
 #include "ProcessHarness.h"
+#include "TvsimFixture.h"
 
 using namespace android;
-using lumo::test::BinderEnv;
-using lumo::test::ChildProcess;
 using lumo::test::LogCapture;
 using lumo::test::waitUntil;
 
@@ -26,24 +20,10 @@ const char kName[] = "tarvo.parentalcontrolmanager";
 const char kTag[] = "ParentalcontrolManager";
 }  // namespace
 
-LUMO_CHILD_ROLE(parentalcontrol_service) {
-    if (defaultServiceManager()->addService(String16(kName), new tvsim::ParentalcontrolService()) !=
-        OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
-}
-
 namespace {
 
-class ParentalProcess : public testing::Test {
+class ParentalProcess : public tvsimtest::TvsimTest {
 protected:
-    static void SetUpTestSuite() {
-        BinderEnv::shared();
-        ProcessState::self()->startThreadPool();
-    }
     void SetUp() override {
         startService();
         mPc = ParentalcontrolManager::connect();
@@ -52,13 +32,11 @@ protected:
     void TearDown() override {
         if (mPc != nullptr) mPc->disconnect();
         mPc.clear();
-        mChild.reset();
-        BinderEnv::shared().waitForServiceGone(kName);
+        TvsimTest::TearDown();
     }
     void startService() {
-        mChild = ChildProcess::startRole("parentalcontrol_service");
-        ASSERT_TRUE(mChild);
-        ASSERT_TRUE(BinderEnv::shared().waitForService(kName));
+        start();
+        ASSERT_TRUE(env.waitForService(kName));
     }
 
     // Answer of a caller-parcel operation for `country`: the count, then
@@ -92,7 +70,6 @@ protected:
         return t;
     }
 
-    std::unique_ptr<ChildProcess> mChild;
     sp<ParentalcontrolManager> mPc;
 };
 
@@ -159,11 +136,9 @@ TEST_F(ParentalProcess, ServiceEventsEndInTheLog) {
 // Death raises no event; the next connect looks the service up again.
 TEST_F(ParentalProcess, ServiceDeathOnlyDropsTheConnection) {
     mPc->setParentalPassword(5);
-    const int before = BinderEnv::shared().lookupCount(kName);
+    const int before = env.lookupCount(kName);
     LogCapture log;
-    mChild->kill();
-    mChild->wait();
-    BinderEnv::shared().waitForServiceGone(kName);
+    killTvsim();
     EXPECT_EQ(0, mPc->GetParentalPassword());
     EXPECT_FALSE(mPc->isSystemLock());
     EXPECT_EQ(0u, log.count(ANDROID_LOG_WARN, kTag) + log.count(ANDROID_LOG_ERROR, kTag));
@@ -172,7 +147,7 @@ TEST_F(ParentalProcess, ServiceDeathOnlyDropsTheConnection) {
     log.clear();
     sp<ParentalcontrolManager> again = ParentalcontrolManager::connect();
     ASSERT_NE(nullptr, again.get());
-    EXPECT_GT(BinderEnv::shared().lookupCount(kName), before);
+    EXPECT_GT(env.lookupCount(kName), before);
     EXPECT_EQ(1u, log.count(ANDROID_LOG_ERROR, kTag, "ParentalcontrolManagerService set over != null\n"));
     EXPECT_EQ(0, again->GetParentalPassword()) << "a fresh service";
     again->disconnect();

@@ -1,4 +1,4 @@
-// The subtitle client against the simulated service in another process.
+// The subtitle client against tvsim in another process.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -6,33 +6,19 @@
 #include <string>
 #include <vector>
 
-#include <binder/IPCThreadState.h>
-#include <binder/IServiceManager.h>
-#include <binder/ProcessState.h>
 #include <gtest/gtest.h>
 #include <subtitlemanager/SubtitleManager.h>
 
 #include "ProcessHarness.h"
-#include "SubtitleService.h"
+#include "TvsimFixture.h"
 
 using namespace android;
-using lumo::test::BinderEnv;
-using lumo::test::ChildProcess;
 using lumo::test::waitUntil;
 using Event = std::array<int32_t, 4>;  // slot, values
 
 namespace {
 const char kName[] = "tarvo.subtitlemanager";
 }  // namespace
-
-LUMO_CHILD_ROLE(subtitle_service) {
-    if (defaultServiceManager()->addService(String16(kName), new tvsim::SubtitleService()) != OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
-}
 
 namespace {
 
@@ -60,12 +46,8 @@ std::string codes(const MenuSubtitleService& e) {
     return std::string(s, strnlen(s, 4));
 }
 
-class SubtitleProcess : public testing::Test {
+class SubtitleProcess : public tvsimtest::TvsimTest {
 protected:
-    static void SetUpTestSuite() {
-        BinderEnv::shared();
-        ProcessState::self()->startThreadPool();
-    }
     void SetUp() override {
         startService();
         mSub = SubtitleManager::connect();
@@ -76,16 +58,13 @@ protected:
     void TearDown() override {
         if (mSub != nullptr) mSub->disconnect();
         mSub.clear();
-        mChild.reset();
-        BinderEnv::shared().waitForServiceGone(kName);
+        TvsimTest::TearDown();
     }
     void startService() {
-        mChild = ChildProcess::startRole("subtitle_service");
-        ASSERT_TRUE(mChild);
-        ASSERT_TRUE(BinderEnv::shared().waitForService(kName));
+        start();
+        ASSERT_TRUE(env.waitForService(kName));
     }
 
-    std::unique_ptr<ChildProcess> mChild;
     sp<SubtitleManager> mSub;
     sp<Listener> mListener;
 };
@@ -128,8 +107,7 @@ TEST_F(SubtitleProcess, ServiceDeathIsReportedOnceAndLeavesDefaults) {
     sp<Listener> other = new Listener();
     second->setListener(other);
 
-    mChild->kill();
-    mChild->wait();
+    killTvsim();
     ASSERT_TRUE(waitUntil([&] { return !mListener->seen().empty() && !other->seen().empty(); }));
     EXPECT_EQ((std::vector<Event>{{2, 0, 0, 0}}), mListener->seen());
     EXPECT_EQ((std::vector<Event>{{2, 0, 0, 0}}), other->seen());
@@ -141,7 +119,6 @@ TEST_F(SubtitleProcess, ServiceDeathIsReportedOnceAndLeavesDefaults) {
     EXPECT_EQ(0x11111111, kept.subtitleServiceNumber);
 
     // A new service: the next connect looks it up again.
-    BinderEnv::shared().waitForServiceGone(kName);
     startService();
     sp<SubtitleManager> again = SubtitleManager::connect();
     ASSERT_NE(nullptr, again.get());

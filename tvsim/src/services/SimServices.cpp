@@ -8,11 +8,13 @@
 #include "ChannelService.h"
 #include "Clock.h"
 #include "DatabaseService.h"
+#include "ParentalcontrolService.h"
 #include "PictureService.h"
 #include "PipService.h"
 #include "PlayerService.h"
 #include "ScanService.h"
 #include "Services.h"
+#include "SubtitleService.h"
 #include "TimerService.h"
 
 using android::sp;
@@ -68,6 +70,17 @@ sp<IBinder> makeChannelService(ServiceContext& ctx) {
         model->tv.program.m_u32Number = static_cast<uint32_t>(program.info.number);
     });
     return new ChannelService(ctx.model.channels);
+}
+
+// Their events go out from the worker.
+sp<IBinder> makeParentalcontrolService(ServiceContext& ctx) {
+    EventSender* events = &ctx.events;
+    return new ParentalcontrolService([events](std::function<void()> job) { events->post(job); });
+}
+
+sp<IBinder> makeSubtitleService(ServiceContext& ctx) {
+    EventSender* events = &ctx.events;
+    return new SubtitleService([events](std::function<void()> job) { events->post(job); });
 }
 
 }  // namespace tvsim
