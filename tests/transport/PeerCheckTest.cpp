@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,8 @@ TEST_F(PeerCheckTest, MalformedFramesDisconnectOnlyTheirSender) {
 TEST_F(PeerCheckTest, OtherUidsNeedToBeListed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another uid";
     constexpr uid_t kOther = 65534;
+    // A directory made searchable, as for services of other users.
+    ASSERT_EQ(chmod(BinderEnv::shared().dir().c_str(), 0711), 0);
     struct Case {
         const char* allowUids;
         bool refused;
@@ -169,9 +172,9 @@ TEST_F(PeerCheckTest, OtherUidsNeedToBeListed) {
         std::vector<uint8_t> bytes = concat({hello(), ping()});
         pid_t pid = fork();
         if (pid == 0) {
-            // Another effective uid, still able to reach the private directory.
             if (setresuid(kOther, kOther, 0) != 0) _exit(10);
-            setfsuid(0);
+            // An unlisted uid gets past the file modes here, to meet the peer check.
+            if (c.refused) setfsuid(0);
             int fd = rawConnect(path);
             if (fd < 0) _exit(11);
             _exit(sendAndSee(fd, bytes) == 1 ? 0 : 1);

@@ -67,7 +67,9 @@ std::vector<uid_t> allowedUids() {
     return uids;
 }
 
-// The directory must be ours and private; a foreign or open one is refused.
+// The directory must be ours and writable by us alone; a foreign one, or one
+// where others could plant sockets, is refused. We create it 0700; one that
+// was made searchable (0711) lets the uids of LUMO_BINDER_ALLOW_UIDS reach us.
 bool prepareDirectory(const std::string& dir) {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
         lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot create %s: %s", dir.c_str(),
@@ -76,9 +78,10 @@ bool prepareDirectory(const std::string& dir) {
     }
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 077) != 0) {
+        (st.st_mode & 022) != 0) {
         lumo::logPrint(ANDROID_LOG_ERROR, kTag,
-                       "socket directory %s is not a private directory of ours", dir.c_str());
+                       "socket directory %s is not a directory of ours that only we write",
+                       dir.c_str());
         return false;
     }
     return true;
@@ -282,6 +285,9 @@ bool Runtime::bindEndpointLocked() {
             return false;
         }
     }
+    // Who may connect is decided by the peer check; listed uids need the
+    // socket to be writable to them.
+    if (mAllowedUids.size() > 2) chmod(path.c_str(), 0666);
     if (listen(fd, 128) != 0) {
         close(fd);
         return false;

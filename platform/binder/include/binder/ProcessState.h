@@ -2,9 +2,10 @@
 // object (the service manager) and the binder thread pool.
 //
 // Environment: LUMO_BINDER_DIR names the socket directory (default
-// $XDG_RUNTIME_DIR/lumo-binder or /tmp/lumo-binder-<uid>), created 0700;
-// LUMO_BINDER_ALLOW_UIDS lists further uids (comma separated) whose
-// connections are accepted besides the owner's and root.
+// $XDG_RUNTIME_DIR/lumo-binder or /tmp/lumo-binder-<uid>), created 0700 and
+// refused when others may write to it; LUMO_BINDER_ALLOW_UIDS lists further
+// uids (comma separated) whose connections are accepted besides the owner's
+// and root (they need the directory searchable).
 #pragma once
 
 #include <cstddef>
