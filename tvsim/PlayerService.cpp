@@ -97,6 +97,20 @@ R accepted() {
 
 PlayerState::PlayerState() : mCountry(kBrazil) {}
 
+void PlayerState::setTrace(std::function<void(const char*)> trace) {
+    Mutex::Autolock l(mLock);
+    mTrace = std::move(trace);
+}
+
+void PlayerState::trace(const char* line) {
+    std::function<void(const char*)> t;
+    {
+        Mutex::Autolock l(mLock);
+        t = mTrace;
+    }
+    if (t) t(line);
+}
+
 void PlayerState::addClient(const sp<IPlayerImplClient>& client) {
     if (client == nullptr) return;
     Mutex::Autolock l(mLock);
@@ -258,7 +272,9 @@ void PlayerSession::disconnect() {
         client = mClient;
         mClient.clear();
     }
-    if (client != nullptr) mState->removeClient(client);
+    if (client == nullptr) return;
+    mState->removeClient(client);
+    mState->trace("PlayerImpl DISCONNECT");
 }
 
 bool PlayerSession::setCountry(int32_t enCountry) { return mState->setCountry(enCountry); }
@@ -521,6 +537,7 @@ PlayerService::PlayerService() : mState(new PlayerState()) {}
 
 sp<android::IPlayerImpl> PlayerService::connect(const sp<IPlayerImplClient>& client) {
     mState->addClient(client);
+    mState->trace("PlayerImpl CONNECT");
     return new PlayerSession(mState, client);
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     // Switches for the suites' failure paths.
     std::atomic<bool> failSetCountry{false};
     std::atomic<bool> withholdScanEnd{false};
+
+    // Where connection traces go ("PlayerImpl CONNECT", "PlayerImpl DISCONNECT").
+    void setTrace(std::function<void(const char*)> trace);
+    void trace(const char* line);
 
     void addClient(const android::sp<android::IPlayerImplClient>& client);
     void removeClient(const android::sp<android::IPlayerImplClient>& client);
@@ -61,6 +66,7 @@ private:
     std::vector<android::sp<android::IPlayerImplClient>> mClients;
     int32_t mCountry;
     std::map<std::string, int64_t> mValues;
+    std::function<void(const char*)> mTrace;
 };
 
 // Every operation accepted: true for a bool, 0 for a number, an empty string,

@@ -13,6 +13,8 @@ namespace tvsim {
 struct Options {
     int switchMs = 150;  // how long a source switch takes before the unmute
     bool trace = false;  // print connection traces on standard output
+    bool failSetCountry = false;   // the player's setCountry answers false
+    bool withholdScanEnd = false;  // the event that ends a scan never reaches a player client
 };
 
 struct ServiceContext {

@@ -30,6 +30,8 @@ void usage(FILE* out) {
             "  --exit-on-eof     exit when standard input reaches its end\n"
             "  --switch-ms MS    time a source switch takes (default 150)\n"
             "  --trace           print each CONNECT and DISCONNECT on standard output\n"
+            "  --fail-set-country  the player's setCountry answers false\n"
+            "  --withhold-scan-end the event ending a scan never reaches a player client\n"
             "  --list            print the services and exit\n");
 }
 
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
             if (!parseInt(argv[++i], &options.switchMs)) return usage(stderr), 2;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--fail-set-country") {
+            options.failSetCountry = true;
+        } else if (arg == "--withhold-scan-end") {
+            options.withholdScanEnd = true;
         } else if (arg == "--exit-on-eof") {
             exitOnEof = true;
         } else if (arg == "--list") {

@@ -44,7 +44,13 @@ sp<IBinder> makeAudioService(ServiceContext& ctx) { return new AudioService(trac
 
 sp<IBinder> makeTimerService(ServiceContext&) { return new TimerService(); }
 
-sp<IBinder> makePlayerService(ServiceContext& ctx) { return ctx.model.player; }
+sp<IBinder> makePlayerService(ServiceContext& ctx) {
+    sp<PlayerState> state = ctx.model.player->state();
+    state->failSetCountry = ctx.options.failSetCountry;
+    state->withholdScanEnd = ctx.options.withholdScanEnd;
+    state->setTrace(traceTo(ctx));
+    return ctx.model.player;
+}
 
 // Scans fill the shared program lists and report to the player's clients.
 sp<IBinder> makeScanService(ServiceContext& ctx) {
