@@ -223,7 +223,19 @@ String8 PlayerState::countryCode() {
     return String8(kCountryCodes[c]);
 }
 
+void PlayerState::setVideoStandardSource(std::function<bool(int32_t*)> source) {
+    Mutex::Autolock l(mLock);
+    mVideoStandardSource = std::move(source);
+}
+
 int32_t PlayerState::videoStandard() {
+    std::function<bool(int32_t*)> source;
+    {
+        Mutex::Autolock l(mLock);
+        source = mVideoStandardSource;
+    }
+    int32_t standard = 0;
+    if (source && source(&standard)) return standard;
     switch (country()) {
         case kBrazil: return kPalM;
         case 40: case 45: case 38: return kPalN;          // Argentina, Paraguay, Uruguay

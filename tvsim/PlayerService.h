@@ -54,7 +54,9 @@ public:
     // Three-letter code of the stored country ("BRA" for 52), empty for
     // E_OTHERS and unknown values.
     android::String8 countryCode();
-    // Analogue standard of the current program, following the country.
+    // Analogue standard of the current program: what `source` gives (the
+    // channel service's current analogue program), else by the country.
+    void setVideoStandardSource(std::function<bool(int32_t*)> source);
     int32_t videoStandard();
 
     // Stored values of the simple setters, by name; `fallback` when unset.
@@ -67,6 +69,7 @@ private:
     int32_t mCountry;
     std::map<std::string, int64_t> mValues;
     std::function<void(const char*)> mTrace;
+    std::function<bool(int32_t*)> mVideoStandardSource;
 };
 
 // Every operation accepted: true for a bool, 0 for a number, an empty string,

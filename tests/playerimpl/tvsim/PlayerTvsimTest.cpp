@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <channelmanager/ChannelManager.h>
 #include <gtest/gtest.h>
 #include <playerimpl/PlayerImpl.h>
 #include <scanmanagerimpl/ScanManagerImpl.h>
@@ -95,6 +96,26 @@ TEST_F(PlayerTvsim, SwitchesReachTheSuitesFailurePaths) {
     EXPECT_FALSE(waitUntil([] { return !bIsWaitEvent.load(); }, 500));
     scan->disconnect();
     bIsWaitEvent = false;
+}
+
+TEST_F(PlayerTvsim, VideoStandardFollowsTheCurrentAnalogueProgram) {
+    connect();
+    EXPECT_EQ(player->getVideoStandard(), 4) << "PAL-M for Brazil before any analogue program";
+    sp<ScanManagerImpl> scan = ScanManagerImpl::connect();
+    sp<ChannelManager> channel = ChannelManager::connect();
+    ASSERT_NE(scan, nullptr);
+    ASSERT_NE(channel, nullptr);
+    bIsWaitEvent = true;
+    ASSERT_TRUE(scan->setAutoTuningStart(800000, 45000, 860000, 0));
+    ASSERT_TRUE(waitUntil([] { return !bIsWaitEvent.load(); }, 10000));
+    ASSERT_GE(channel->getProgramCount(1), 2);
+    const int32_t first = player->getVideoStandard();
+    channel->programUp(0);
+    const int32_t second = player->getVideoStandard();
+    EXPECT_NE(first, second) << "the found programs alternate NTSC-M and PAL-BGHI";
+    for (int32_t s : {first, second}) EXPECT_TRUE(s == 0 || s == 1) << s;
+    scan->disconnect();
+    channel->disconnect();
 }
 
 TEST_F(PlayerTvsim, ProgramDeathIsReportedOnce) {

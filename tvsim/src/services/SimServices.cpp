@@ -49,6 +49,15 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) {
     state->failSetCountry = ctx.options.failSetCountry;
     state->withholdScanEnd = ctx.options.withholdScanEnd;
     state->setTrace(traceTo(ctx));
+    sp<ChannelStore> channels = ctx.model.channels;
+    state->setVideoStandardSource([channels](int32_t* standard) {
+        SimProgram current;
+        if (channels->sourceKind() != ProgramKind::kAtv || !channels->current(&current)) {
+            return false;
+        }
+        *standard = current.videoStandard;
+        return true;
+    });
     return ctx.model.player;
 }
 
