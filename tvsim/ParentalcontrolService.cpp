@@ -79,8 +79,9 @@ void ParentalcontrolStore::setLocked(bool locked) {
 
 ParentalcontrolSession::ParentalcontrolSession(
     const sp<ParentalcontrolStore>& store,
-    const sp<android::IParentalcontrolManagerClient>& client, PostEvent post)
-    : mStore(store), mPost(std::move(post)), mClient(client) {}
+    const sp<android::IParentalcontrolManagerClient>& client, PostEvent post,
+    ServiceTrace trace)
+    : mStore(store), mPost(std::move(post)), mTrace(std::move(trace)), mClient(client) {}
 
 sp<android::IParentalcontrolManagerClient> ParentalcontrolSession::client() {
     Mutex::Autolock l(mLock);
@@ -88,8 +89,11 @@ sp<android::IParentalcontrolManagerClient> ParentalcontrolSession::client() {
 }
 
 void ParentalcontrolSession::disconnect() {
-    Mutex::Autolock l(mLock);
-    mClient = nullptr;
+    {
+        Mutex::Autolock l(mLock);
+        mClient = nullptr;
+    }
+    if (mTrace) mTrace("ParentalcontrolManager DISCONNECT");
 }
 
 int32_t ParentalcontrolSession::GetParentalControlRating() { return mStore->rating(); }
@@ -151,12 +155,13 @@ uint32_t ParentalcontrolSession::getParentalRatingByAge(uint32_t /*u32Country*/,
     return (u8Age >= 4 && u8Age <= 18) ? static_cast<uint32_t>(u8Age - 3) : 0;
 }
 
-ParentalcontrolService::ParentalcontrolService(PostEvent post)
-    : mStore(new ParentalcontrolStore()), mPost(std::move(post)) {}
+ParentalcontrolService::ParentalcontrolService(PostEvent post, ServiceTrace trace)
+    : mStore(new ParentalcontrolStore()), mPost(std::move(post)), mTrace(std::move(trace)) {}
 
 sp<android::IParentalcontrolManager> ParentalcontrolService::connect(
     const sp<android::IParentalcontrolManagerClient>& client) {
-    return new ParentalcontrolSession(mStore, client, mPost);
+    if (mTrace) mTrace("ParentalcontrolManager CONNECT");
+    return new ParentalcontrolSession(mStore, client, mPost, mTrace);
 }
 
 }  // namespace tvsim

@@ -48,7 +48,7 @@ class ParentalcontrolSession : public android::BnParentalcontrolManager {
 public:
     ParentalcontrolSession(const android::sp<ParentalcontrolStore>& store,
                            const android::sp<android::IParentalcontrolManagerClient>& client,
-                           PostEvent post);
+                           PostEvent post, ServiceTrace trace);
 
     void disconnect() override;
     int32_t GetParentalControlRating() override;
@@ -71,19 +71,21 @@ private:
     android::sp<android::IParentalcontrolManagerClient> client();
     android::sp<ParentalcontrolStore> mStore;
     PostEvent mPost;
+    ServiceTrace mTrace;
     android::Mutex mLock;
     android::sp<android::IParentalcontrolManagerClient> mClient;  // until disconnect
 };
 
 class ParentalcontrolService : public android::BnParentalcontrolManagerService {
 public:
-    explicit ParentalcontrolService(PostEvent post);
+    explicit ParentalcontrolService(PostEvent post, ServiceTrace trace = {});
     android::sp<android::IParentalcontrolManager> connect(
         const android::sp<android::IParentalcontrolManagerClient>& client) override;
 
 private:
     android::sp<ParentalcontrolStore> mStore;
     PostEvent mPost;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

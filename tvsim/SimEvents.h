@@ -1,6 +1,6 @@
 // How a simulated service sends its events: the job is run later on a
 // worker thread (tvsim's EventSender), never inside the handler of the call
-// that caused it.
+// that caused it; and how it reports its connections.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,9 @@
 namespace tvsim {
 
 using PostEvent = std::function<void(std::function<void()>)>;
+
+// Gets "X CONNECT" / "X DISCONNECT" (tvsim's trace).
+using ServiceTrace = std::function<void(const char* line)>;
 
 // Whether the client behind `client` can still take an event.
 template <typename I>

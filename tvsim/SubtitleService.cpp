@@ -49,8 +49,8 @@ void SubtitleState::setDebugMode(bool mode) {
 
 SubtitleSession::SubtitleSession(const sp<SubtitleState>& state,
                                  const sp<android::ISubtitleManagerClient>& client,
-                                 PostEvent post)
-    : mState(state), mPost(std::move(post)), mClient(client) {}
+                                 PostEvent post, ServiceTrace trace)
+    : mState(state), mPost(std::move(post)), mTrace(std::move(trace)), mClient(client) {}
 
 sp<android::ISubtitleManagerClient> SubtitleSession::client() {
     Mutex::Autolock l(mLock);
@@ -58,8 +58,11 @@ sp<android::ISubtitleManagerClient> SubtitleSession::client() {
 }
 
 void SubtitleSession::disconnect() {
-    Mutex::Autolock l(mLock);
-    mClient = nullptr;
+    {
+        Mutex::Autolock l(mLock);
+        mClient = nullptr;
+    }
+    if (mTrace) mTrace("SubtitleManager DISCONNECT");
 }
 
 bool SubtitleSession::closeSubtitle() {
@@ -88,12 +91,13 @@ void SubtitleSession::setDebugMode(bool mode) { mState->setDebugMode(mode); }
 
 void SubtitleSession::getSubtitleInfoForUiDisp(DtvSubtitleInfo& info) { mState->fill(info); }
 
-SubtitleService::SubtitleService(PostEvent post)
-    : mState(new SubtitleState()), mPost(std::move(post)) {}
+SubtitleService::SubtitleService(PostEvent post, ServiceTrace trace)
+    : mState(new SubtitleState()), mPost(std::move(post)), mTrace(std::move(trace)) {}
 
 sp<android::ISubtitleManager> SubtitleService::connect(
     const sp<android::ISubtitleManagerClient>& client) {
-    return new SubtitleSession(mState, client, mPost);
+    if (mTrace) mTrace("SubtitleManager CONNECT");
+    return new SubtitleSession(mState, client, mPost, mTrace);
 }
 
 }  // namespace tvsim

@@ -36,7 +36,8 @@ private:
 class SubtitleSession : public android::BnSubtitleManager {
 public:
     SubtitleSession(const android::sp<SubtitleState>& state,
-                    const android::sp<android::ISubtitleManagerClient>& client, PostEvent post);
+                    const android::sp<android::ISubtitleManagerClient>& client, PostEvent post,
+                    ServiceTrace trace);
 
     void disconnect() override;
     bool closeSubtitle() override;
@@ -49,19 +50,21 @@ private:
     android::sp<android::ISubtitleManagerClient> client();
     android::sp<SubtitleState> mState;
     PostEvent mPost;
+    ServiceTrace mTrace;
     android::Mutex mLock;
     android::sp<android::ISubtitleManagerClient> mClient;  // until disconnect
 };
 
 class SubtitleService : public android::BnSubtitleManagerService {
 public:
-    explicit SubtitleService(PostEvent post);
+    explicit SubtitleService(PostEvent post, ServiceTrace trace = {});
     android::sp<android::ISubtitleManager> connect(
         const android::sp<android::ISubtitleManagerClient>& client) override;
 
 private:
     android::sp<SubtitleState> mState;
     PostEvent mPost;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

@@ -92,6 +92,9 @@ TEST_F(ParentalProcess, SettingsAreStoredAndReadBack) {
     other->setSystemLock(false);
     EXPECT_FALSE(mPc->isSystemLock());
     other->disconnect();
+    other->disconnect();
+    EXPECT_EQ(2u, traceCount("ParentalcontrolManager CONNECT"));
+    EXPECT_EQ(1u, traceCount("ParentalcontrolManager DISCONNECT"));
 }
 
 TEST_F(ParentalProcess, AgesAndRatingsConvertBothWays) {

@@ -124,8 +124,11 @@ TEST_F(SubtitleProcess, ServiceDeathIsReportedOnceAndLeavesDefaults) {
     ASSERT_NE(nullptr, again.get());
     EXPECT_TRUE(again->openSubtitle(0));
     again->disconnect();
+    again->disconnect();
     second->disconnect();
     EXPECT_EQ(1u, mListener->seen().size());
+    EXPECT_EQ(1u, traceCount("SubtitleManager CONNECT"));
+    EXPECT_EQ(1u, traceCount("SubtitleManager DISCONNECT")) << "once, and only from the live facade";
 }
 
 }  // namespace

@@ -90,12 +90,14 @@ sp<IBinder> makeChannelService(ServiceContext& ctx) {
 // Their events go out from the worker.
 sp<IBinder> makeParentalcontrolService(ServiceContext& ctx) {
     EventSender* events = &ctx.events;
-    return new ParentalcontrolService([events](std::function<void()> job) { events->post(job); });
+    return new ParentalcontrolService(
+        [events](std::function<void()> job) { events->post(std::move(job)); }, traceTo(ctx));
 }
 
 sp<IBinder> makeSubtitleService(ServiceContext& ctx) {
     EventSender* events = &ctx.events;
-    return new SubtitleService([events](std::function<void()> job) { events->post(job); });
+    return new SubtitleService(
+        [events](std::function<void()> job) { events->post(std::move(job)); }, traceTo(ctx));
 }
 
 }  // namespace tvsim
