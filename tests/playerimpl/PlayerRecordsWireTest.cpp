@@ -210,6 +210,61 @@ TEST(PlayerRecords, FieldByFieldRecordsRoundTrip) {
     EXPECT_EQ(code, String8("BRA"));
 }
 
+TEST(PlayerRecords, ScalarOutValuesTravelBeforeTheResult) {
+    struct Row {
+        const char* what;
+        std::vector<int64_t> outs;
+        std::function<void(IPlayerImpl&)> call;
+        std::vector<int32_t> replyWords;
+    };
+    const Row rows[] = {
+        {"NIT frequencies", {474000, 4294967295LL},
+         [](IPlayerImpl& p) {
+             uint32_t a = 0, b = 0;
+             EXPECT_TRUE(p.getNitFrequencyByDtvRegion(1, a, b));
+             EXPECT_EQ(a, 474000u);
+             EXPECT_EQ(b, 4294967295u);
+         },
+         {474000, -1, 1}},
+        {"EWBS option value", {-44},
+         [](IPlayerImpl& p) {
+             int32_t v = 0;
+             EXPECT_EQ(p.getEWBSOpInfo(2, v), 1);
+             EXPECT_EQ(v, -44);
+         },
+         {-44, 1}},
+        {"V-chip lock flag", {1},
+         [](IPlayerImpl& p) {
+             bool lock = false;
+             EXPECT_TRUE(p.getCurrentVChipBlockStatus(&lock));
+             EXPECT_TRUE(lock);
+         },
+         {1, 1}},
+        {"HbbTV flag", {1},
+         [](IPlayerImpl& p) {
+             bool on = false;
+             EXPECT_TRUE(p.getHbbTVOnOff(&on));
+             EXPECT_TRUE(on);
+         },
+         {1, 1}},
+        {"LCN flag", {0},
+         [](IPlayerImpl& p) {
+             bool on = true;
+             EXPECT_TRUE(p.getLcnOnOff(&on));
+             EXPECT_FALSE(on);
+         },
+         {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RelayedPlayer rp;
+        rp.service->result = 1;
+        rp.service->outInts = row.outs;
+        row.call(*rp.proxy);
+        EXPECT_EQ(wordsOf(rp.relay->last().reply), row.replyWords);
+    }
+}
+
 TEST(PlayerRecords, SatelliteRecordTravelsNameThenTwentyValues) {
     Dtv_DVBS_Satellite_Info sat;
     sat.sSatName = String8("Astra");
