@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kTag = "servicemanager";
 constexpr int32_t kMaxWaitMs = 10000;
 constexpr size_t kMaxNameLen = 255;
+constexpr size_t kMaxCountedNames = 4096;  // lookup counts kept for tests
 
 class ServiceManager : public BBinder, public IBinder::DeathRecipient {
 public:
@@ -86,7 +87,11 @@ protected:
 private:
     sp<IBinder> find(const String16& name, int32_t waitMs) {
         std::unique_lock<std::mutex> l(mLock);
-        mLookups[name]++;
+        auto counted = mLookups.find(name);
+        if (counted != mLookups.end())
+            counted->second++;
+        else if (mLookups.size() < kMaxCountedNames)
+            mLookups[name] = 1;
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         for (;;) {
             auto it = mServices.find(name);
