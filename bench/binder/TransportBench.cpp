@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -150,6 +151,37 @@ void BM_RawSocketRoundTrip(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 2);
 }
 BENCHMARK(BM_RawSocketRoundTrip)->Arg(0)->Arg(4096)->UseRealTime()->ComputeStatistics("min", minOf);
+
+// Both kinds alternately under the same load: counters give each one's mean
+// and their ratio (binder / raw).
+void BM_InterleavedRoundTrip(benchmark::State& state) {
+    sp<IBinder> b = peer().binder;
+    int fd = peer().raw;
+    std::vector<uint8_t> payload(size_t(state.range(0)), 0x42);
+    std::vector<uint8_t> msg(4 + payload.size(), 0x42), back;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration binderTime{}, rawTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            Parcel data, reply;
+            if (!payload.empty()) data.write(payload.data(), payload.size());
+            if (b->transact(kEcho, data, &reply) != OK) state.SkipWithError("transact failed");
+        }
+        auto t1 = Clock::now();
+        rawCall(fd, msg, back, false);
+        auto t2 = Clock::now();
+        binderTime += t1 - t0;
+        rawTime += t2 - t1;
+    }
+    double n = double(state.iterations());
+    double binderNs = std::chrono::duration<double, std::nano>(binderTime).count() / n;
+    double rawNs = std::chrono::duration<double, std::nano>(rawTime).count() / n;
+    state.counters["binder_ns"] = binderNs;
+    state.counters["raw_ns"] = rawNs;
+    state.counters["ratio"] = binderNs / rawNs;
+}
+BENCHMARK(BM_InterleavedRoundTrip)->Arg(0)->Arg(4096)->UseRealTime()->ComputeStatistics("min", minOf);
 
 void BM_BinderOneway(benchmark::State& state) {
     sp<IBinder> b = peer().binder;
