@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <tvmanager/TvManagerType.h>
 #include <utils/String8.h>
 
 typedef uint8_t BOOL;
@@ -914,30 +915,8 @@ static_assert(offsetof(ST_VCHIP_SETTING, u16u16InputBlocFlag) == 18, "layout");
 static_assert(offsetof(ST_VCHIP_SETTING, stRR5RatingPair) == 19, "layout");
 static_assert(offsetof(ST_VCHIP_SETTING, u8SelectedRegion) == 319, "layout");
 
-// Time stamps of the TV service's check points; travels as 116 raw
-// little-endian bytes. The TV client's record of this name is this type.
-typedef struct {
-    U32 m_u32CC_begin;
-    U32 m_u32CC_end;
-    U32 m_u32DC_begin;
-    U32 m_u32DC_SI_Stop;
-    U32 m_u32DC_VDecStop;
-    U32 m_u32DC_videoMute;
-    U32 m_u32DC_end;
-    U32 m_u32EC_begin;
-    U32 m_u32_VDecSetVdecType;
-    U32 m_u32_audPlay;
-    U32 m_u32_SPS;
-    U32 m_u32_setWindow;
-    U32 m_u32_picOn;
-    U32 m_u32_videoUnmute;
-    U32 m_u32_VE_On;
-    U32 DoSetCount;
-    U32 cur_vpid;
-    U32 m_u32_reserved_checkpoint[10];
-    U32 m_u32SC_setinputsourcestart;
-    U32 m_u32SC_unmute;  // monotonic ms of the unmute ending a source/channel change
-} ST_PROFILE_CONTAINER;
+// ST_PROFILE_CONTAINER, the time stamps of the TV service's check points
+// (116 raw little-endian bytes), is the TV client's record (included above).
 
 static_assert(sizeof(ST_PROFILE_CONTAINER) == 116, "ST_PROFILE_CONTAINER is 116 bytes");
 static_assert(offsetof(ST_PROFILE_CONTAINER, DoSetCount) == 60, "layout");

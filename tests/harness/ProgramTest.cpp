@@ -1,4 +1,5 @@
-// The real lumoautotest program: command line, output lines, exit statuses.
+// The real lumoautotest program: command line, output lines, exit statuses,
+// run against tvsim under a private service manager, and once without services.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "HarnessTestSupport.h"
+#include "ProcessHarness.h"
 
 #ifndef LUMOAUTOTEST_BIN
 #error "LUMOAUTOTEST_BIN must name the program under test"
@@ -18,13 +20,27 @@
 
 namespace {
 
+// The services of every run but the one that has none.
+class Services : public ::testing::Environment {
+public:
+    void SetUp() override {
+        lumo::test::BinderEnv::shared();
+        sim = lumo::test::ChildProcess::exec(TVSIM_PATH);
+        ASSERT_TRUE(lumo::test::BinderEnv::shared().waitForService("tarvo.subtitlemanager"));
+    }
+    void TearDown() override { sim.reset(); }
+    std::unique_ptr<lumo::test::ChildProcess> sim;
+};
+const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
+
 struct Result {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-Result runProgram(const std::vector<std::string>& args) {
+// `binderDir`, when given, replaces the private service manager's directory.
+Result runProgram(const std::vector<std::string>& args, const std::string& binderDir = "") {
     char outName[] = "/tmp/harness_prog_out_XXXXXX";
     char errName[] = "/tmp/harness_prog_err_XXXXXX";
     const int outFd = mkstemp(outName);
@@ -36,6 +52,7 @@ Result runProgram(const std::vector<std::string>& args) {
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
+        if (!binderDir.empty()) setenv("LUMO_BINDER_DIR", binderDir.c_str(), 1);
         std::vector<char*> argv;
         std::string bin = LUMOAUTOTEST_BIN;
         argv.push_back(&bin[0]);
@@ -70,6 +87,13 @@ std::string errorLine(const std::string& func, const std::string& text) {
     return escape("\33[0;32;31m[KEMT][Error][" + func + ":") + "[0-9]+ \\([^)\n]*\\)\\]" + escape(text + "\33[m \n");
 }
 
+// System-log lines of the client libraries ("Tag W 12-21 06:44:02 pid tid
+// text", then the blank line of the text's own break) are left out.
+std::string withoutLogLines(const std::string& err) {
+    static const std::regex logLine(R"([A-Za-z]+ [VDIWEF] \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ [^\n]*\n\n?)");
+    return std::regex_replace(err, logLine, "");
+}
+
 std::string testName(const std::string& what) {
     std::string n;
     for (char ch : what) n += isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -77,13 +101,17 @@ std::string testName(const std::string& what) {
 }
 
 const std::string kEmptyRun = "[TestCaseCount]:0 \n[KEMT][Testend]\n";
+// The two lines of a connection that gets past the timer service.
+const std::string kConnected =
+    "(pPictureManager connect:[^ \n]+ int initIPC\\(\\) [0-9]+\n){2}";
 
 struct Case {
     const char* what;
     std::vector<std::string> args;  // "@ini" stands for an INI file, "@missing" for an absent one
     int status;
-    std::string out;
-    std::string errPattern;  // whole standard error
+    bool connects;     // the services are connected before the run
+    std::string out;   // what follows the connection on standard output
+    std::string errPattern;  // whole standard error, system-log lines left out
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -105,30 +133,43 @@ TEST_P(ProgramTest, CommandLine) {
 
     const Result r = runProgram(args);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_TRUE(std::regex_match(r.err, std::regex(pattern))) << "stderr: " << r.err << "\npattern: " << pattern;
+    const std::string out = (c.connects ? kConnected : "") + escape(c.out);
+    EXPECT_TRUE(std::regex_match(r.out, std::regex(out))) << "stdout: " << r.out;
+    const std::string err = withoutLogLines(r.err);
+    EXPECT_TRUE(std::regex_match(err, std::regex(pattern))) << "stderr: " << err << "\npattern: " << pattern;
+}
+
+// Without a service manager the first look-up fails: its text without a line
+// break, no later connection, and the run and the stop still complete.
+TEST(ProgramWithoutServices, PrintsTheFirstFailureAndRunsOn) {
+    TempDir dir;
+    const Result r = runProgram({}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Fail to connect to PipManager service." + kEmptyRun);
+    EXPECT_NE(r.err.find("Can't get tarvo.PipManager service!"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ScanManagerImpl"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgramTest,
     ::testing::Values(
-        Case{"no argument runs all", {}, 0, kEmptyRun, notices("(null)", "0", "(null)")},
-        Case{"three arguments run all", {"a", "b", "c"}, 0, kEmptyRun, notices("(null)", "0", "(null)")},
-        Case{"unknown name", {"TestSuite_Nope"}, 1, "",
+        Case{"no argument runs all", {}, 0, true, kEmptyRun, notices("(null)", "0", "(null)")},
+        Case{"three arguments run all", {"a", "b", "c"}, 0, true, kEmptyRun, notices("(null)", "0", "(null)")},
+        Case{"unknown name", {"TestSuite_Nope"}, 1, true, "",
              notices("(null)", "0", "TestSuite_Nope") + errorLine("testRun", "Can't find TestSuite_Nope, Please check\n")},
-        Case{"mode 2", {"@ini", "2"}, 0, kEmptyRun, notices("@ini", "2", "(null)")},
-        Case{"mode 0", {"@ini", "0"}, 0, kEmptyRun, notices("@ini", "0", "(null)")},
-        Case{"mode -1", {"@ini", "-1"}, 0, kEmptyRun, notices("@ini", "-1", "(null)")},
-        Case{"non-number mode is 0", {"@ini", "abc"}, 0, kEmptyRun, notices("@ini", "0", "(null)")},
-        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, kEmptyRun, notices("@ini", "1", "(null)")},
-        Case{"huge negative mode clamps", {"@ini", "-99999999999"}, 0, kEmptyRun,
+        Case{"mode 2", {"@ini", "2"}, 0, true, kEmptyRun, notices("@ini", "2", "(null)")},
+        Case{"mode 0", {"@ini", "0"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)")},
+        Case{"mode -1", {"@ini", "-1"}, 0, true, kEmptyRun, notices("@ini", "-1", "(null)")},
+        Case{"non-number mode is 0", {"@ini", "abc"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)")},
+        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, true, kEmptyRun, notices("@ini", "1", "(null)")},
+        Case{"huge negative mode clamps", {"@ini", "-99999999999"}, 0, true, kEmptyRun,
              notices("@ini", "-2147483648", "(null)")},
-        Case{"mode 3 is invalid", {"@ini", "3"}, 0, "", errorLine("main", "invalid mode")},
-        Case{"huge mode is invalid", {"@ini", "99999999999"}, 0, "", errorLine("main", "invalid mode")},
+        Case{"mode 3 is invalid", {"@ini", "3"}, 0, false, "", errorLine("main", "invalid mode")},
+        Case{"huge mode is invalid", {"@ini", "99999999999"}, 0, false, "", errorLine("main", "invalid mode")},
         // Checked before the file is looked at.
-        Case{"invalid mode with missing file", {"@missing", "3"}, 0, "", errorLine("main", "invalid mode")},
+        Case{"invalid mode with missing file", {"@missing", "3"}, 0, false, "", errorLine("main", "invalid mode")},
         // iniparser reports the failed open on its own line first.
-        Case{"unloadable file", {"@missing", "1"}, 1, "",
+        Case{"unloadable file", {"@missing", "1"}, 1, true, "",
              notices("@missing", "1", "(null)") + "[^\x1b]*" +
                  errorLine("LoadConfig", "Can't find config file, Please check\n")}),
     [](const ::testing::TestParamInfo<Case>& info) { return testName(info.param.what); });
