@@ -379,11 +379,13 @@ bool ChannelStore::deleteByRf(int16_t rf) {
 // ---- ChannelSession ----
 
 ChannelSession::ChannelSession(const sp<ChannelStore>& store,
-                               const sp<android::IChannelManagerClient>& client)
-    : mStore(store), mClient(client) {}
+                               const sp<android::IChannelManagerClient>& client,
+                               const ServiceTrace& trace)
+    : mStore(store), mClient(client), mTrace(trace) {}
 
 void ChannelSession::disconnect() {
     Mutex::Autolock l(mLock);
+    if (mClient != nullptr && mTrace) mTrace("ChannelManager DISCONNECT");
     mClient.clear();
 }
 
@@ -526,11 +528,13 @@ bool ChannelSession::setTvDirectTuning(uint16_t major, uint16_t minor) {
 
 // ---- ChannelService ----
 
-ChannelService::ChannelService(const sp<ChannelStore>& store) : mStore(store) {}
+ChannelService::ChannelService(const sp<ChannelStore>& store, ServiceTrace trace)
+    : mStore(store), mTrace(std::move(trace)) {}
 
 sp<android::IChannelManager> ChannelService::connect(
     const sp<android::IChannelManagerClient>& channelManagerClient) {
-    return new ChannelSession(mStore, channelManagerClient);
+    if (mTrace) mTrace("ChannelManager CONNECT");
+    return new ChannelSession(mStore, channelManagerClient, mTrace);
 }
 
 }  // namespace tvsim

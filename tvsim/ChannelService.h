@@ -13,6 +13,8 @@
 #include <channelmanager/IChannelManagerService.h>
 #include <utils/Mutex.h>
 
+#include "SimEvents.h"
+
 namespace tvsim {
 
 enum class ProgramKind { kAtv = 0, kDtv = 1 };
@@ -99,7 +101,8 @@ private:
 class ChannelSession : public android::BnChannelManager {
 public:
     ChannelSession(const android::sp<ChannelStore>& store,
-                   const android::sp<android::IChannelManagerClient>& client);
+                   const android::sp<android::IChannelManagerClient>& client,
+                   const ServiceTrace& trace = {});
 
     void disconnect() override;
     void addProgramToFavorite(int32_t favoriteId, int32_t programNo, int16_t programType,
@@ -152,16 +155,18 @@ private:
     android::sp<ChannelStore> mStore;
     android::Mutex mLock;
     android::sp<android::IChannelManagerClient> mClient;  // until disconnect
+    ServiceTrace mTrace;
 };
 
 class ChannelService : public android::BnChannelManagerService {
 public:
-    explicit ChannelService(const android::sp<ChannelStore>& store);
+    explicit ChannelService(const android::sp<ChannelStore>& store, ServiceTrace trace = {});
     android::sp<android::IChannelManager> connect(
         const android::sp<android::IChannelManagerClient>& channelManagerClient) override;
 
 private:
     android::sp<ChannelStore> mStore;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

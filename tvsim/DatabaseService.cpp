@@ -66,11 +66,13 @@ void DatabaseStore::read(const Parcel& request, Parcel* reply) {
 }
 
 DatabaseSession::DatabaseSession(const sp<DatabaseStore>& store,
-                                 const sp<android::IDatabaseManagerClient>& client)
-    : mStore(store), mClient(client) {}
+                                 const sp<android::IDatabaseManagerClient>& client,
+                                 const ServiceTrace& trace)
+    : mStore(store), mClient(client), mTrace(trace) {}
 
 void DatabaseSession::disconnect() {
     Mutex::Autolock l(mLock);
+    if (mClient != nullptr && mTrace) mTrace("DatabaseManager DISCONNECT");
     mClient = nullptr;
 }
 
@@ -104,11 +106,13 @@ void DatabaseSession::setDebugMode(bool mode) { mStore->setDebugMode(mode); }
 
 void DatabaseSession::setRecoveryDbFlag(bool bValue) { mStore->setRecoveryFlag(bValue); }
 
-DatabaseService::DatabaseService() : mStore(new DatabaseStore()) {}
+DatabaseService::DatabaseService(ServiceTrace trace)
+    : mStore(new DatabaseStore()), mTrace(std::move(trace)) {}
 
 sp<android::IDatabaseManager> DatabaseService::connect(
     const sp<android::IDatabaseManagerClient>& client) {
-    return new DatabaseSession(mStore, client);
+    if (mTrace) mTrace("DatabaseManager CONNECT");
+    return new DatabaseSession(mStore, client, mTrace);
 }
 
 }  // namespace tvsim

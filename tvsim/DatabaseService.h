@@ -13,6 +13,8 @@
 #include <databasemanager/IDatabaseManagerService.h>
 #include <utils/Mutex.h>
 
+#include "SimEvents.h"
+
 namespace tvsim {
 
 class DatabaseStore : public android::RefBase {
@@ -44,7 +46,8 @@ private:
 class DatabaseSession : public android::BnDatabaseManager {
 public:
     DatabaseSession(const android::sp<DatabaseStore>& store,
-                    const android::sp<android::IDatabaseManagerClient>& client);
+                    const android::sp<android::IDatabaseManagerClient>& client,
+                    const ServiceTrace& trace = {});
 
     void disconnect() override;
     bool isNativeDatabaseDirty(int16_t databaseIndex) override;
@@ -61,16 +64,18 @@ private:
     android::sp<DatabaseStore> mStore;
     android::Mutex mLock;
     android::sp<android::IDatabaseManagerClient> mClient;  // until disconnect
+    ServiceTrace mTrace;
 };
 
 class DatabaseService : public android::BnDatabaseManagerService {
 public:
-    DatabaseService();
+    explicit DatabaseService(ServiceTrace trace = {});
     android::sp<android::IDatabaseManager> connect(
         const android::sp<android::IDatabaseManagerClient>& client) override;
 
 private:
     android::sp<DatabaseStore> mStore;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

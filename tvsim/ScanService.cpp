@@ -246,11 +246,13 @@ void ScanEngine::sendDtv(uint32_t status, int32_t rf, int32_t percent, int32_t f
 // ---- ScanSession ----
 
 ScanSession::ScanSession(const sp<ScanEngine>& engine, const sp<ChannelStore>& store,
-                         const sp<android::IScanManagerImplClient>& client)
-    : mEngine(engine), mStore(store), mClient(client) {}
+                         const sp<android::IScanManagerImplClient>& client,
+                         const ServiceTrace& trace)
+    : mEngine(engine), mStore(store), mClient(client), mTrace(trace) {}
 
 void ScanSession::disconnect() {
     std::lock_guard<std::mutex> l(mLock);
+    if (mClient != nullptr && mTrace) mTrace("ScanManagerImpl DISCONNECT");
     mClient.clear();
 }
 
@@ -461,12 +463,14 @@ bool ScanSession::setConflictLCNServiceListIndex(uint8_t, uint8_t) { return true
 
 // ---- ScanService ----
 
-ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::TuningEvents events)
-    : mStore(store), mEngine(new ScanEngine(store, std::move(events))) {}
+ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::TuningEvents events,
+                         ServiceTrace trace)
+    : mStore(store), mEngine(new ScanEngine(store, std::move(events))), mTrace(std::move(trace)) {}
 
 sp<android::IScanManagerImpl> ScanService::connect(
     const sp<android::IScanManagerImplClient>& sampleClient) {
-    return new ScanSession(mEngine, mStore, sampleClient);
+    if (mTrace) mTrace("ScanManagerImpl CONNECT");
+    return new ScanSession(mEngine, mStore, sampleClient, mTrace);
 }
 
 }  // namespace tvsim

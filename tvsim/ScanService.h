@@ -18,6 +18,7 @@
 #include <scanmanagerimpl/IScanManagerImplService.h>
 
 #include "ChannelService.h"
+#include "SimEvents.h"
 
 namespace tvsim {
 
@@ -73,7 +74,8 @@ private:
 class ScanSession : public android::BnScanManagerImpl {
 public:
     ScanSession(const android::sp<ScanEngine>& engine, const android::sp<ChannelStore>& store,
-                const android::sp<android::IScanManagerImplClient>& client);
+                const android::sp<android::IScanManagerImplClient>& client,
+                const ServiceTrace& trace = {});
 
     void disconnect() override;
     bool getSmartScanMode() override;
@@ -145,13 +147,15 @@ private:
     android::sp<ChannelStore> mStore;
     std::mutex mLock;
     android::sp<android::IScanManagerImplClient> mClient;  // until disconnect
+    ServiceTrace mTrace;
     bool mSmartScan = false;
     int32_t mAntenna = 0;
 };
 
 class ScanService : public android::BnScanManagerImplService {
 public:
-    ScanService(const android::sp<ChannelStore>& store, ScanEngine::TuningEvents events);
+    ScanService(const android::sp<ChannelStore>& store, ScanEngine::TuningEvents events,
+                ServiceTrace trace = {});
     android::sp<android::IScanManagerImpl> connect(
         const android::sp<android::IScanManagerImplClient>& sampleClient) override;
     const android::sp<ScanEngine>& engine() const { return mEngine; }
@@ -159,6 +163,7 @@ public:
 private:
     android::sp<ChannelStore> mStore;
     android::sp<ScanEngine> mEngine;
+    ServiceTrace mTrace;
 };
 
 }  // namespace tvsim

@@ -140,11 +140,13 @@ int32_t TimerState::broadcast(std::function<void(ITimerManagerClient&)> send) {
 
 // ---- TimerSession ----
 
-TimerSession::TimerSession(const sp<TimerState>& state, const sp<ITimerManagerClient>& client)
-    : mState(state), mClient(client) {}
+TimerSession::TimerSession(const sp<TimerState>& state, const sp<ITimerManagerClient>& client,
+                           const ServiceTrace& trace)
+    : mState(state), mClient(client), mTrace(trace) {}
 
 void TimerSession::disconnect() {
     std::lock_guard<std::mutex> l(mState->lock);
+    if (mClient != nullptr && mTrace) mTrace("TimerManager DISCONNECT");
     auto& all = mState->clients;
     auto it = std::find(all.begin(), all.end(), mClient);
     if (it != all.end()) all.erase(it);
@@ -470,7 +472,8 @@ void TimerSession::setDebugMode(bool mode) {
 
 // ---- TimerService ----
 
-TimerService::TimerService() : mState(new TimerState()) {}
+TimerService::TimerService(ServiceTrace trace)
+    : mState(new TimerState()), mTrace(std::move(trace)) {}
 
 sp<android::ITimerManager> TimerService::connect(const sp<ITimerManagerClient>& client) {
     if (client == nullptr) return nullptr;
@@ -478,7 +481,8 @@ sp<android::ITimerManager> TimerService::connect(const sp<ITimerManagerClient>& 
         std::lock_guard<std::mutex> l(mState->lock);
         mState->clients.push_back(client);
     }
-    return new TimerSession(mState, client);
+    if (mTrace) mTrace("TimerManager CONNECT");
+    return new TimerSession(mState, client, mTrace);
 }
 
 int32_t TimerService::sendEvent(int32_t code, int32_t nEvt, int32_t ext1, int32_t ext2,

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "SimEvents.h"
+
 namespace tvsim {
 
 // Request after the token "tvsim.ITimerEvents": int32 callback code (1 or 3
@@ -109,7 +111,8 @@ private:
 class TimerSession : public android::BnTimerManager {
 public:
     TimerSession(const android::sp<TimerState>& state,
-                 const android::sp<android::ITimerManagerClient>& client);
+                 const android::sp<android::ITimerManagerClient>& client,
+                 const ServiceTrace& trace = {});
 
     void disconnect() override;
     int32_t addEpgEvent(android::EPG_EVENT_TIMER_INFO e) override;
@@ -166,11 +169,12 @@ private:
 
     android::sp<TimerState> mState;
     android::sp<android::ITimerManagerClient> mClient;  // until disconnect
+    ServiceTrace mTrace;
 };
 
 class TimerService : public android::BnTimerManagerService {
 public:
-    TimerService();
+    explicit TimerService(ServiceTrace trace = {});
     android::sp<android::ITimerManager> connect(
         const android::sp<android::ITimerManagerClient>& client) override;
 
@@ -183,6 +187,7 @@ public:
 
 private:
     android::sp<TimerState> mState;
+    ServiceTrace mTrace;
 };
 
 // Date and seconds since 1970 (UTC); -1 for a date that is not a real one.

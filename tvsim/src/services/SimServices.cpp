@@ -38,11 +38,11 @@ sp<IBinder> makePipService(ServiceContext& ctx) {
 
 sp<IBinder> makePictureService(ServiceContext& ctx) { return new PictureService(traceTo(ctx)); }
 
-sp<IBinder> makeDatabaseService(ServiceContext&) { return new DatabaseService(); }
+sp<IBinder> makeDatabaseService(ServiceContext& ctx) { return new DatabaseService(traceTo(ctx)); }
 
 sp<IBinder> makeAudioService(ServiceContext& ctx) { return new AudioService(traceTo(ctx)); }
 
-sp<IBinder> makeTimerService(ServiceContext&) { return new TimerService(); }
+sp<IBinder> makeTimerService(ServiceContext& ctx) { return new TimerService(traceTo(ctx)); }
 
 sp<IBinder> makePlayerService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();
@@ -68,7 +68,7 @@ sp<IBinder> makeScanService(ServiceContext& ctx) {
         [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
         [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
     };
-    return new ScanService(ctx.model.channels, events);
+    return new ScanService(ctx.model.channels, events, traceTo(ctx));
 }
 
 // A program that becomes current ends a channel change: it takes the switch
@@ -84,7 +84,7 @@ sp<IBinder> makeChannelService(ServiceContext& ctx) {
         model->tv.program.m_eVideoType = static_cast<uint32_t>(program.videoType);
         model->tv.program.m_u32Number = static_cast<uint32_t>(program.info.number);
     });
-    return new ChannelService(ctx.model.channels);
+    return new ChannelService(ctx.model.channels, traceTo(ctx));
 }
 
 // Their events go out from the worker.

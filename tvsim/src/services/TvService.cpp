@@ -342,8 +342,11 @@ public:
     int32_t get_source() override { return getCurrentInputSource(); }
     int16_t* setLumoCommonCommand(String8 command, int32_t& length) override {
         if (text(command) == "TVEventListenerReady") {
-            std::lock_guard<std::mutex> l(mModel.lock);
-            mTv.listenerReady = true;
+            {
+                std::lock_guard<std::mutex> l(mModel.lock);
+                mTv.listenerReady = true;
+            }
+            trace(mCtx, "TvManager TVEventListenerReady");
         }
         length = 0;
         return mCommonBlock;
