@@ -102,8 +102,9 @@ public:
                 result = true;
                 break;
             }
-            const int64_t remainingUs = timeoutUs - (nowUs() - startUs);
-            if (remainingUs <= 0) break;
+            const int64_t elapsedUs = nowUs() - startUs;
+            if (elapsedUs >= timeoutUs) break;
+            const int64_t remainingUs = timeoutUs - elapsedUs;
             const int64_t sliceUs = remainingUs > kSliceUs ? kSliceUs : remainingUs;
             timespec deadline = deadlineAfter(sliceUs);
             pthread_cond_timedwait(&mCondition, &mLock, &deadline);
