@@ -470,6 +470,7 @@ ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::TuningEvents
 sp<android::IScanManagerImpl> ScanService::connect(
     const sp<android::IScanManagerImplClient>& sampleClient) {
     if (mTrace) mTrace("ScanManagerImpl CONNECT");
+    if (mConnectHook) mConnectHook(sampleClient);
     return new ScanSession(mEngine, mStore, sampleClient, mTrace);
 }
 

@@ -159,11 +159,17 @@ public:
     android::sp<android::IScanManagerImpl> connect(
         const android::sp<android::IScanManagerImplClient>& sampleClient) override;
     const android::sp<ScanEngine>& engine() const { return mEngine; }
+    // Called with each client that connects (before its operations are handed out).
+    void setConnectHook(
+        std::function<void(const android::sp<android::IScanManagerImplClient>&)> hook) {
+        mConnectHook = std::move(hook);
+    }
 
 private:
     android::sp<ChannelStore> mStore;
     android::sp<ScanEngine> mEngine;
     ServiceTrace mTrace;
+    std::function<void(const android::sp<android::IScanManagerImplClient>&)> mConnectHook;
 };
 
 }  // namespace tvsim

@@ -15,6 +15,7 @@ struct Options {
     bool trace = false;  // print connection traces on standard output
     bool failSetCountry = false;   // the player's setCountry answers false
     bool withholdScanEnd = false;  // the event that ends a scan never reaches a player client
+    int greetScanClientsMs = -1;   // >= 0: each scan client gets one event this long after connecting
 };
 
 struct ServiceContext {

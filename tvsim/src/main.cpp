@@ -32,6 +32,8 @@ void usage(FILE* out) {
             "  --trace           print each CONNECT and DISCONNECT on standard output\n"
             "  --fail-set-country  the player's setCountry answers false\n"
             "  --withhold-scan-end the event ending a scan never reaches a player client\n"
+            "  --greet-scan-clients MS  send each scan client one event MS ms after it\n"
+            "                    connects; traces whether it was delivered\n"
             "  --list            print the services and exit\n");
 }
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
             options.failSetCountry = true;
         } else if (arg == "--withhold-scan-end") {
             options.withholdScanEnd = true;
+        } else if (arg == "--greet-scan-clients" && hasValue) {
+            if (!parseInt(argv[++i], &options.greetScanClientsMs)) return usage(stderr), 2;
         } else if (arg == "--exit-on-eof") {
             exitOnEof = true;
         } else if (arg == "--list") {

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
+
+#include <binder/Parcel.h>
 
 #include "AudioService.h"
 #include "ChannelService.h"
@@ -19,6 +22,10 @@
 
 using android::sp;
 using android::IBinder;
+using android::IInterface;
+using android::IScanManagerImplClient;
+using android::Parcel;
+using android::status_t;
 
 namespace tvsim {
 
@@ -61,6 +68,22 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) {
     return ctx.model.player;
 }
 
+// One PostEvent_Template(0, 0, 0) to a scan client, from a thread of its
+// own (a client that serves no calls keeps it waiting); its status traced.
+static void greetScanClient(ServiceContext* ctx, const sp<IScanManagerImplClient>& client, int ms) {
+    sp<IBinder> binder = IInterface::asBinder(client);
+    if (binder == nullptr) return;
+    std::thread([ctx, binder, ms] {
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        Parcel data, reply;
+        data.writeInterfaceToken(IScanManagerImplClient::descriptor);
+        for (int i = 0; i < 3; ++i) data.writeInt32(0);
+        status_t st = binder->transact(IBinder::FIRST_CALL_TRANSACTION, data, &reply);
+        trace(*ctx, st == android::NO_ERROR ? "ScanManagerImpl event delivered"
+                                            : "ScanManagerImpl event not delivered");
+    }).detach();
+}
+
 // Scans fill the shared program lists and report to the player's clients.
 sp<IBinder> makeScanService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();
@@ -68,7 +91,14 @@ sp<IBinder> makeScanService(ServiceContext& ctx) {
         [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
         [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
     };
-    return new ScanService(ctx.model.channels, events, traceTo(ctx));
+    sp<ScanService> service = new ScanService(ctx.model.channels, events, traceTo(ctx));
+    if (ctx.options.greetScanClientsMs >= 0) {
+        ServiceContext* c = &ctx;
+        int ms = ctx.options.greetScanClientsMs;
+        service->setConnectHook(
+            [c, ms](const sp<IScanManagerImplClient>& client) { greetScanClient(c, client, ms); });
+    }
+    return service;
 }
 
 // A program that becomes current ends a channel change: it takes the switch

@@ -1,0 +1,147 @@
+// The real lumoautotest program against tvsim, each in its own process: the
+// order of the connections and disconnections, the stop at the first failed
+// connection, the binder thread pool, and tvsim dying under a connected run.
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <scanmanagerimpl/ScanManagerImpl.h>
+
+#include "ProgramRun.h"
+#include "TvsimFixture.h"
+
+using namespace android;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kRunEnd = "[TestCaseCount]:0 \n[KEMT][Testend]\n";
+
+class Connection : public tvsimtest::TvsimTest {
+protected:
+    // tvsim's traces ending in `suffix` (" CONNECT", " DISCONNECT").
+    Lines tracesEndingIn(const std::string& suffix) const {
+        Lines out;
+        for (const std::string& l : traces()) {
+            if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    }
+    // The connection steps as tvsim saw them: CONNECTs and the listener-ready command.
+    Lines connectSteps() const {
+        Lines out;
+        for (const std::string& l : traces()) {
+            if (l.find(" CONNECT") != std::string::npos || l.find("TVEventListenerReady") != std::string::npos) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    }
+    static bool contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+};
+
+const Lines kAllConnects = {
+    "PipManager CONNECT",      "ScanManagerImpl CONNECT", "TvManager CONNECT",
+    "TvManager TVEventListenerReady",                     "PlayerImpl CONNECT",
+    "ChannelManager CONNECT",  "TimerManager CONNECT",    "PictureManager CONNECT",
+    "DatabaseManager CONNECT", "ParentalcontrolManager CONNECT", "AudioManager CONNECT",
+    "SubtitleManager CONNECT",
+};
+
+TEST_F(Connection, FullStartConnectsInOrderStartsThePoolAndStopsInOrder) {
+    start({"--greet-scan-clients", "100"});
+    auto run = connectiontest::ProgramRun::held(env.dir());
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(lumo::test::waitUntil([&] { return traceCount("SubtitleManager CONNECT") == 1; }))
+        << run->err();
+    EXPECT_EQ(connectSteps(), kAllConnects);
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return run->hasPoolThread(); }));
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return traceCount("ScanManagerImpl event delivered") == 1; }));
+
+    // A scan started from here reports through the player service to the
+    // program's player listener, on a thread of its pool.
+    sp<ScanManagerImpl> scan = ScanManagerImpl::connect();
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(scan->setAutoTuningStart(100, 48250, 876250, 0));
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return contains(run->out(), "u8Percent = 100\n"); }, 10000))
+        << run->out();
+
+    ASSERT_TRUE(run->release());
+    EXPECT_EQ(run->wait(), 0) << run->err();
+    const std::string out = run->out();
+    EXPECT_TRUE(std::regex_search(out, std::regex("^(pPictureManager connect:[^\n]+ int initIPC\\(\\) [0-9]+\n){2}")))
+        << out;
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), kRunEnd.size())), kRunEnd);
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return tracesEndingIn(" DISCONNECT").size() == 11; }));
+    EXPECT_EQ(tracesEndingIn(" DISCONNECT"),
+              (Lines{"ScanManagerImpl DISCONNECT", "TvManager DISCONNECT", "PlayerImpl DISCONNECT",
+                     "ChannelManager DISCONNECT", "TimerManager DISCONNECT", "PictureManager DISCONNECT",
+                     "DatabaseManager DISCONNECT", "ParentalcontrolManager DISCONNECT",
+                     "SubtitleManager DISCONNECT", "AudioManager DISCONNECT", "PipManager DISCONNECT"}));
+    scan->disconnect();
+}
+
+TEST_F(Connection, WithoutTheTvServiceStopsAfterScanWithoutPoolAndStillRunsAndStops) {
+    start({"--without", "TvManager", "--greet-scan-clients", "100"});
+    auto run = connectiontest::ProgramRun::held(env.dir());
+    ASSERT_NE(run, nullptr);
+    // The run's notices come once initIPC has given up.
+    ASSERT_TRUE(lumo::test::waitUntil([&] { return contains(run->err(), "TestsuitName:"); }, 10000))
+        << run->err();
+    usleep(500 * 1000);  // the greeting to the scan client is due by now
+    EXPECT_EQ(connectSteps(), (Lines{"PipManager CONNECT", "ScanManagerImpl CONNECT"}));
+    EXPECT_FALSE(run->hasPoolThread());
+    EXPECT_EQ(traceCount("ScanManagerImpl event delivered"), 0u);
+
+    ASSERT_TRUE(run->release());
+    EXPECT_EQ(run->wait(), 0) << run->err();
+    EXPECT_EQ(run->out(), "Fail to connect to TvManager service." + kRunEnd);
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return tracesEndingIn(" DISCONNECT").size() == 2; }));
+    EXPECT_EQ(tracesEndingIn(" DISCONNECT"), (Lines{"ScanManagerImpl DISCONNECT", "PipManager DISCONNECT"}));
+    // The greeting waited for a thread that never came; it fails once the program is gone.
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return traceCount("ScanManagerImpl event not delivered") == 1; }));
+    EXPECT_EQ(traceCount("ScanManagerImpl event delivered"), 0u);
+}
+
+TEST_F(Connection, WithoutThePictureServiceTheLaterServicesAreNeverContacted) {
+    start({"--without", "PictureManager"});
+    connectiontest::ProgramRun run(env.dir(), {});
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    EXPECT_TRUE(std::regex_match(run.out(), std::regex("pPictureManager connect:[^\n]+ int initIPC\\(\\) [0-9]+\n"
+                                                       "Fail to connect to PictureManager service\\."
+                                                       "\\[TestCaseCount\\]:0 \n\\[KEMT\\]\\[Testend\\]\n")))
+        << run.out();
+    for (const char* name : {"tarvo.databasemanager", "tarvo.parentalcontrolmanager", "tarvo.AudioManager",
+                             "tarvo.subtitlemanager"}) {
+        EXPECT_EQ(env.lookupCount(name), 0) << name;
+    }
+    EXPECT_EQ(connectSteps(), (Lines{kAllConnects.begin(), kAllConnects.begin() + 7}));
+    EXPECT_TRUE(lumo::test::waitUntil([&] { return tracesEndingIn(" DISCONNECT").size() == 6; }));
+    EXPECT_EQ(tracesEndingIn(" DISCONNECT"),
+              (Lines{"ScanManagerImpl DISCONNECT", "TvManager DISCONNECT", "PlayerImpl DISCONNECT",
+                     "ChannelManager DISCONNECT", "TimerManager DISCONNECT", "PipManager DISCONNECT"}));
+}
+
+TEST_F(Connection, TvsimKilledUnderAConnectedRunNeitherCrashesNorHangsTheProgram) {
+    start();
+    auto run = connectiontest::ProgramRun::held(env.dir());
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(lumo::test::waitUntil([&] { return traceCount("SubtitleManager CONNECT") == 1; }));
+    ASSERT_TRUE(lumo::test::waitUntil([&] { return run->hasPoolThread(); }));
+    killTvsim();
+    usleep(300 * 1000);  // the death notices reach the program's pool
+    ASSERT_TRUE(run->release());
+    EXPECT_EQ(run->wait(), 0) << run->err();
+    const std::string out = run->out();
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), kRunEnd.size())), kRunEnd) << out;
+}
+
+}  // namespace
