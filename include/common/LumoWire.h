@@ -4,7 +4,9 @@
 //     sign-extended, unsigned ones zero-extended; the reader keeps the low
 //     bits of its own type;
 //   - bool travels as int32 0/1 and reads true for any value but 0;
-//   - enumerations travel as their underlying integer;
+//   - enumerations travel as their underlying integer; they need a fixed
+//     underlying type (`enum E : int32_t`), so that any value read off the
+//     wire is one the enumeration can hold;
 //   - 64-bit integers travel as int64 (declare the parameter int64_t/uint64_t
 //     only where the protocol carries 64 bits);
 //   - String8 as String8, binders and interfaces as strong binders;
@@ -36,6 +38,15 @@ using android::String8;
 // What every stub answers to a wrong interface token.
 constexpr status_t kBadToken = -1;
 
+// True for an enumeration with a fixed underlying type: only those can be
+// list-initialised from a value of that type.
+template <typename E, typename = void>
+struct HasFixedUnderlyingType : std::false_type {};
+template <typename E>
+struct HasFixedUnderlyingType<
+    E, std::void_t<decltype(E{std::declval<std::underlying_type_t<E>>()})>>
+    : std::true_type {};
+
 // How one C++ type travels. Scalars, String8, binders and interfaces are
 // handled here; specialise Codec for a record:
 //
@@ -50,6 +61,8 @@ template <typename T, typename Enable = void>
 struct Codec {
     static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>,
                   "no Codec for this type: specialise lumo::Codec<T>");
+    static_assert(!std::is_enum_v<T> || HasFixedUnderlyingType<T>::value,
+                  "a wire enumeration needs a fixed underlying type (enum E : int32_t)");
 
     static status_t write(Parcel& p, const T& v) {
         if constexpr (std::is_enum_v<T>) {

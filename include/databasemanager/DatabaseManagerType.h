@@ -1,7 +1,9 @@
 // Enumerations of the database client.
 #pragma once
 
-typedef enum {
+#include <cstdint>
+
+typedef enum : int32_t {
     E_INPUT_SOURCE_TYPE_VGA = 0,
     E_INPUT_SOURCE_TYPE_ATV = 1,
     E_INPUT_SOURCE_TYPE_CVBS = 2,
@@ -14,7 +16,7 @@ typedef enum {
     E_INPUT_SOURCE_TYPE_NUM = 9,
 } EN_INPUT_SOURCE_TYPE;
 
-typedef enum {
+typedef enum : int32_t {
     E_PICTURE_MIN = 0,
     E_PICTURE_DYNAMIC = E_PICTURE_MIN,
     E_PICTURE_NORMAL = 1,
@@ -23,7 +25,7 @@ typedef enum {
     E_PICTURE_NUMS = 4,
 } EN_PICTURE;
 
-typedef enum {
+typedef enum : int32_t {
     E_COLOR_TEMP_MIN = 0,
     E_COLOR_TEMP_COOL = E_COLOR_TEMP_MIN,
     E_COLOR_TEMP_NATURE = 1,
@@ -34,7 +36,7 @@ typedef enum {
     E_COLOR_TEMP_NUM = 5,
 } EN_COLOR_TEMP;
 
-typedef enum {
+typedef enum : int32_t {
     E_LUMO_SOUND_MODE_STANDARD = 0,
     E_LUMO_SOUND_MODE_MUSIC = 1,
     E_LUMO_SOUND_MODE_MOVIE = 2,

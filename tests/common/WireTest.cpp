@@ -17,6 +17,15 @@ namespace {
 
 enum Colour : int32_t { kRed = 3, kBlue = -7 };
 
+// Codec takes only enumerations that can hold any value of their type.
+enum Loose { kLoose };
+enum Narrow : uint8_t { kNarrow };
+enum class Scoped { kScoped };
+static_assert(!lumo::HasFixedUnderlyingType<Loose>::value, "no fixed type");
+static_assert(lumo::HasFixedUnderlyingType<Colour>::value, "fixed");
+static_assert(lumo::HasFixedUnderlyingType<Narrow>::value, "fixed");
+static_assert(lumo::HasFixedUnderlyingType<Scoped>::value, "scoped enumerations are fixed");
+
 std::vector<int32_t> words(const Parcel& p) {
     std::vector<int32_t> out;
     p.setDataPosition(0);
@@ -73,6 +82,10 @@ TEST(WireRead, ReaderKeepsTheLowBitsOfItsType) {
     EXPECT_TRUE(lumo::read<bool>(*from(-1)));
     EXPECT_FALSE(lumo::read<bool>(*from(0)));
     EXPECT_EQ(lumo::read<Colour>(*from(-7)), kBlue);
+    // Values no enumerator names still arrive unchanged (and defined).
+    EXPECT_EQ(static_cast<int32_t>(lumo::read<Colour>(*from(0x7FFFFFFF))), 0x7FFFFFFF);
+    EXPECT_EQ(static_cast<int32_t>(lumo::read<Colour>(*from(INT32_MIN))), INT32_MIN);
+    EXPECT_EQ(lumo::read<Narrow>(*from(0x1FF)), static_cast<Narrow>(0xFF));
 }
 
 TEST(WireRead, EmptyReplyReadsZerosAndReportsShortRead) {
