@@ -1,14 +1,14 @@
 #!/bin/sh
-# Main job: installs, builds and runs lumoautotest.
-# Arguments are passed to the program: none (all suites), a suite name, or an
-# INI configuration file and a run mode.
+# Main job: installs what the build needs, builds lumoautotest, tvsim and the
+# service manager, and runs lumoautotest against tvsim with the demo
+# configuration (demo/demo.ini, mode 1; criteria demo/criteria.ini).
+# Arguments replace the demo's: any lumoautotest command line (a suite name,
+# or an INI file and a mode). See scripts/with-tvsim.sh.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
+export BUILD
 scripts/deps.sh
 cmake -S . -B "$BUILD" -G Ninja >/dev/null
-cmake --build "$BUILD"
-status=0
-"$BUILD/lumoautotest/lumoautotest" "$@" || status=$?
-echo "lumoautotest exited with status $status"
-exit "$status"
+cmake --build "$BUILD" --target servicemanager tvsim lumoautotest
+exec scripts/with-tvsim.sh "$@"

@@ -1,0 +1,26 @@
+#!/bin/sh
+# scripts/with-tvsim.sh against this build: the demo run passes through the
+# program's output and status, a tvsim option reaches tvsim, and the script
+# leaves nothing behind. Usage: with-tvsim-test.sh SOURCE_DIR BUILD_DIR
+set -u
+src=$1
+export BUILD=$2
+export TMPDIR
+TMPDIR=$(mktemp -d)
+fail() { echo "FAIL: $*"; rm -rf "$TMPDIR"; exit 1; }
+
+out=$("$src/scripts/with-tvsim.sh" 2>/dev/null); status=$?
+[ "$status" -eq 0 ] || fail "demo status $status: $out"
+echo "$out" | grep -q '^\[KEMT\]\[Testend\]$' || fail "no end line: $out"
+echo "$out" | grep -q '^lumoautotest exited with status 0$' || fail "no status line: $out"
+
+out=$(TVSIM_ARGS="--without TvManager" "$src/scripts/with-tvsim.sh" 2>/dev/null); status=$?
+[ "$status" -eq 0 ] || fail "status $status without TV: $out"
+echo "$out" | grep -q '^Fail to connect to TvManager service\.\[TestCaseCount\]:0 $' || fail "no failure text: $out"
+
+out=$("$src/scripts/with-tvsim.sh" TestSuite_Nope 2>/dev/null); status=$?
+[ "$status" -eq 1 ] || fail "unknown suite status $status"
+
+[ -z "$(ls -A "$TMPDIR")" ] || fail "left behind: $(ls -A "$TMPDIR")"
+rm -rf "$TMPDIR"
+echo PASS
