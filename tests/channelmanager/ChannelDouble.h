@@ -2,48 +2,24 @@
 // answers with the values a test puts into it.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <channelmanager/IChannelManager.h>
 
+#include "CallLog.h"
+
 namespace channeltest {
 
 using namespace android;
 
-inline void show(std::ostream& os, bool v) { os << (v ? "true" : "false"); }
-inline void show(std::ostream& os, const String8& v) { os << '"' << v.c_str() << '"'; }
-template <typename T>
-void show(std::ostream& os, const T& v) {
-    os << static_cast<long long>(v);
-}
-
-class ChannelDouble : public BnChannelManager {
+class ChannelDouble : public BnChannelManager, public lumo::test::CallLog {
 public:
     bool b = false;
     int32_t i = 0;
     String8 s;
     ProgramInfo info{};
     ChannelInfo channel{};
-
-    std::vector<std::string> seen;
-    std::string last() const { return seen.empty() ? std::string() : seen.back(); }
-
-    template <typename... A>
-    void rec(const char* name, const A&... a) {
-        std::ostringstream os;
-        os << name << '(';
-        bool first = true;
-        [[maybe_unused]] auto one = [&](const auto& v) {
-            if (!first) os << ',';
-            first = false;
-            show(os, v);
-        };
-        (one(a), ...);
-        os << ')';
-        seen.push_back(os.str());
-    }
 
     void disconnect() override { rec("disconnect"); }
     void addProgramToFavorite(int32_t a, int32_t c, int16_t d, int32_t e) override {

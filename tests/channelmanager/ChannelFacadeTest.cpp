@@ -48,26 +48,9 @@ public:
     std::vector<std::array<int32_t, 4>> seen;
 };
 
-class ChannelFacade : public ::testing::Test {
+class ChannelFacade : public lumo::test::FacadeFixture<ChannelManager, ServiceDouble> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new RemoteStandIn(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.channelManager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();
-        lumo::setServiceFinder(nullptr);
-    }
-
-    sp<ServiceDouble> service;
-    sp<RemoteStandIn> published;
-    int lookups = 0;
-    bool publish = true;
+    ChannelFacade() : FacadeFixture("tarvo.channelManager") {}
 };
 
 TEST_F(ChannelFacade, LooksUpItsServiceWithItsOwnTexts) {

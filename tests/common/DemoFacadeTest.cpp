@@ -64,27 +64,11 @@ public:
     std::vector<std::array<int32_t, 4>> seen;
 };
 
-class DemoFacade : public ::testing::Test {
+// Publishes the service double as "tarvo.DemoManager"; TearDown kills it,
+// which empties the facade class's cached handle.
+class DemoFacade : public lumo::test::FacadeFixture<DemoManager, ServiceDouble> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new RemoteStandIn(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.DemoManager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        // The service's death empties the facade class's cached handle.
-        published->kill();
-        lumo::setServiceFinder(nullptr);
-    }
-
-    sp<ServiceDouble> service;
-    sp<RemoteStandIn> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
+    DemoFacade() : FacadeFixture("tarvo.DemoManager") {}
 };
 
 TEST_F(DemoFacade, UnpublishedServiceIsAskedForThreeTimesThenReportedOnce) {

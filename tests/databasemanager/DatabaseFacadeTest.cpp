@@ -28,86 +28,12 @@ using Event = std::array<int32_t, 4>;  // slot (1 notify, 2 template, 3 death), 
 
 namespace {
 
-class ListenerDouble : public DatabaseManagerListener {
-public:
-    void notify(int32_t a, int32_t b, int32_t c) override {
-        add({1, a, b, c});
-        if (onNotify) onNotify(a, b, c);
-    }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
-        add({2, a, b, c});
-        if (onTemplate) onTemplate();
-    }
-    void PostEvent_WqServiceDeadth(int32_t a, int32_t b, int32_t c) override {
-        add({3, a, b, c});
-        if (onDeath) onDeath();
-    }
-    std::vector<Event> events() {
-        std::lock_guard<std::mutex> g(mLock);
-        return mEvents;
-    }
-    bool waitFor(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        std::unique_lock<std::mutex> g(mLock);
-        return mChanged.wait_for(g, limit, [&] { return mEvents.size() >= n; });
-    }
-    std::function<void(int32_t, int32_t, int32_t)> onNotify;
-    std::function<void()> onTemplate, onDeath;
+using ListenerDouble = lumo::test::EventRecorder<DatabaseManagerListener, 1>;
 
-private:
-    void add(Event e) {
-        {
-            std::lock_guard<std::mutex> g(mLock);
-            mEvents.push_back(e);
-        }
-        mChanged.notify_all();
-    }
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<Event> mEvents;
-};
-
-class DatabaseFacade : public ::testing::Test {
+class DatabaseFacade : public lumo::test::GuardedFacadeFixture<DatabaseManager, ServiceDouble,
+                                                               IDatabaseManagerClient> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new RemoteStandIn(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.databasemanager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();  // empties the class's cached handle
-        lumo::setServiceFinder(nullptr);
-    }
-
-    sp<DatabaseManager> connected() {
-        sp<DatabaseManager> db = DatabaseManager::connect();
-        EXPECT_NE(nullptr, db.get());
-        return db;
-    }
-    // The service's way to the facade: a callback proxy through the real stub.
-    sp<IDatabaseManagerClient> toClient(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return interface_cast<IDatabaseManagerClient>(
-            new RemoteStandIn(IInterface::asBinder(service->clients.at(i))));
-    }
-    // The service double keeps its clients alive, as a remote service would;
-    // tests of the facade's end let go of them.
-    void forgetClients() {
-        std::lock_guard<std::mutex> g(service->lock);
-        service->clients.clear();
-    }
-    sp<OpsDouble> ops(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return service->ops.at(i);
-    }
-
-    sp<ServiceDouble> service;
-    sp<RemoteStandIn> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
+    DatabaseFacade() : GuardedFacadeFixture("tarvo.databasemanager") {}
 };
 
 TEST_F(DatabaseFacade, LookUpUsesTheDatabaseNameAndTexts) {

@@ -46,45 +46,11 @@ Lines linesOf(const LogCapture& log) {
     return out;
 }
 
-class ParentalFacade : public ::testing::Test {
+class ParentalFacade
+    : public lumo::test::GuardedFacadeFixture<ParentalcontrolManager, ServiceDouble,
+                                              IParentalcontrolManagerClient> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new RemoteStandIn(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.parentalcontrolmanager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();  // empties the class's cached handle
-        lumo::setServiceFinder(nullptr);
-    }
-
-    sp<ParentalcontrolManager> connected() {
-        sp<ParentalcontrolManager> pc = ParentalcontrolManager::connect();
-        EXPECT_NE(nullptr, pc.get());
-        return pc;
-    }
-    sp<IParentalcontrolManagerClient> toClient(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return interface_cast<IParentalcontrolManagerClient>(
-            new RemoteStandIn(IInterface::asBinder(service->clients.at(i))));
-    }
-    void forgetClients() {
-        std::lock_guard<std::mutex> g(service->lock);
-        service->clients.clear();
-    }
-    sp<OpsDouble> ops(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return service->ops.at(i);
-    }
-
-    sp<ServiceDouble> service;
-    sp<RemoteStandIn> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
+    ParentalFacade() : GuardedFacadeFixture("tarvo.parentalcontrolmanager") {}
 };
 
 TEST_F(ParentalFacade, LookUpWritesItsTraceLines) {

@@ -18,37 +18,15 @@ using lumo::test::WireTap;
 
 namespace {
 
-class PipFacade : public ::testing::Test {
+class PipFacade : public lumo::test::FacadeFixture<PipManager, ServiceDouble, WireTap> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new WireTap(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.pipmanager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();
-        lumo::setServiceFinder(nullptr);
-    }
+    PipFacade() : FacadeFixture("tarvo.pipmanager") {}
 
-    sp<PipManager> connected() {
-        sp<PipManager> pip = PipManager::connect();
-        EXPECT_NE(pip, nullptr);
-        return pip;
-    }
     sp<PipOpsDouble> ops(size_t i = 0) { return service->ops.at(i); }
     // The service's way back to the facade.
     sp<IPipManagerClient> toClient(size_t i = 0) {
         return interface_cast<IPipManagerClient>(new WireTap(IInterface::asBinder(service->clients.at(i))));
     }
-
-    sp<ServiceDouble> service;
-    sp<WireTap> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
 };
 
 TEST_F(PipFacade, UnpublishedServiceGivesItsOwnWarningAndError) {

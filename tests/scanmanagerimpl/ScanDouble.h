@@ -2,24 +2,18 @@
 // answers with the values a test puts into it.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <scanmanagerimpl/IScanManagerImpl.h>
 
+#include "CallLog.h"
+
 namespace scantest {
 
 using namespace android;
 
-inline void show(std::ostream& os, bool v) { os << (v ? "true" : "false"); }
-inline void show(std::ostream& os, const String8& v) { os << '"' << v.c_str() << '"'; }
-template <typename T>
-void show(std::ostream& os, const T& v) {
-    os << static_cast<long long>(v);
-}
-
-class ScanDouble : public BnScanManagerImpl {
+class ScanDouble : public BnScanManagerImpl, public lumo::test::CallLog {
 public:
     // What the operations answer.
     bool b = false;
@@ -29,25 +23,6 @@ public:
     DtvNetworkRegionInfo region{};
     std::vector<ST_SI_SGT_BASIC_SERVICE_LIST_INFO> lcn;
     std::string rawSeen;  // what a raw-parcel operation read after the token
-
-    // Every call, as "name(arg,...)".
-    std::vector<std::string> seen;
-    std::string last() const { return seen.empty() ? std::string() : seen.back(); }
-
-    template <typename... A>
-    void rec(const char* name, const A&... a) {
-        std::ostringstream os;
-        os << name << '(';
-        bool first = true;
-        [[maybe_unused]] auto one = [&](const auto& v) {
-            if (!first) os << ',';
-            first = false;
-            show(os, v);
-        };
-        (one(a), ...);
-        os << ')';
-        seen.push_back(os.str());
-    }
 
     void disconnect() override { rec("disconnect"); }
     bool getSmartScanMode() override { rec("getSmartScanMode"); return b; }

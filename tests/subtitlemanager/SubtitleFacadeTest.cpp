@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -33,76 +32,13 @@ namespace {
 
 const char kTag[] = "SubtitleManager";
 
-class ListenerDouble : public SubtitleManagerListener {
-public:
-    void notify(int32_t a, int32_t b, int32_t c) override {
-        add({0, a, b, c});
-        if (onNotify) onNotify(a, b, c);
-    }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override { add({1, a, b, c}); }
-    void PostEvent_WqServiceDeadth(int32_t a, int32_t b, int32_t c) override {
-        add({2, a, b, c});
-        if (onDeath) onDeath();
-    }
-    std::vector<Event> events() {
-        std::lock_guard<std::mutex> g(mLock);
-        return mEvents;
-    }
-    bool waitFor(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        std::unique_lock<std::mutex> g(mLock);
-        return mChanged.wait_for(g, limit, [&] { return mEvents.size() >= n; });
-    }
-    std::function<void(int32_t, int32_t, int32_t)> onNotify;
-    std::function<void()> onDeath;
+using ListenerDouble = lumo::test::EventRecorder<SubtitleManagerListener, 0>;
 
-private:
-    void add(Event e) {
-        {
-            std::lock_guard<std::mutex> g(mLock);
-            mEvents.push_back(e);
-        }
-        mChanged.notify_all();
-    }
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<Event> mEvents;
-};
-
-class SubtitleFacade : public ::testing::Test {
+class SubtitleFacade : public lumo::test::GuardedFacadeFixture<SubtitleManager, ServiceDouble,
+                                                               ISubtitleManagerClient> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new RemoteStandIn(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.subtitlemanager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();  // empties the class's cached handle
-        lumo::setServiceFinder(nullptr);
-    }
+    SubtitleFacade() : GuardedFacadeFixture("tarvo.subtitlemanager") {}
 
-    sp<SubtitleManager> connected() {
-        sp<SubtitleManager> s = SubtitleManager::connect();
-        EXPECT_NE(nullptr, s.get());
-        return s;
-    }
-    // The service's way to the facade: a callback proxy through the real stub.
-    sp<ISubtitleManagerClient> toClient(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return interface_cast<ISubtitleManagerClient>(
-            new RemoteStandIn(IInterface::asBinder(service->clients.at(i))));
-    }
-    void forgetClients() {
-        std::lock_guard<std::mutex> g(service->lock);
-        service->clients.clear();
-    }
-    sp<OpsDouble> ops(size_t i = 0) {
-        std::lock_guard<std::mutex> g(service->lock);
-        return service->ops.at(i);
-    }
     // Runs `f` with standard output captured (the callback stub prints).
     static std::string quietly(const std::function<void()>& f) {
         testing::internal::CaptureStdout();
@@ -110,11 +46,6 @@ protected:
         fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
-
-    sp<ServiceDouble> service;
-    sp<RemoteStandIn> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
 };
 
 TEST_F(SubtitleFacade, LookUpUsesTheSubtitleNameAndTexts) {

@@ -42,35 +42,13 @@ public:
     std::vector<sp<lumo::test::RemoteStandIn>> remotes;
 };
 
-class TimerFixture : public ::testing::Test {
+class TimerFixture
+    : public lumo::test::FacadeFixture<android::TimerManager, ServiceDouble> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new lumo::test::RemoteStandIn(service);
-        lumo::setServiceFinder([this](const android::String16& name) -> sp<android::IBinder> {
-            ++lookups;
-            if (name != android::String16("tarvo.TimerManager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();  // empties the facade class's cached handle
-        lumo::setServiceFinder(nullptr);
-    }
+    TimerFixture() : FacadeFixture("tarvo.TimerManager") {}
 
-    // A connected facade with its operations double and tap.
-    sp<android::TimerManager> connected() {
-        sp<android::TimerManager> tm = android::TimerManager::connect();
-        EXPECT_NE(tm, nullptr);
-        return tm;
-    }
     sp<OpsDouble> ops(size_t i = 0) { return service->opsList.at(i); }
     sp<lumo::test::TapBinder> tap(size_t i = 0) { return service->taps.at(i); }
-
-    sp<ServiceDouble> service;
-    sp<lumo::test::RemoteStandIn> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
 };
 
 }  // namespace timertest

@@ -1,11 +1,19 @@
 // Test helpers for client libraries built on the shared pattern.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include <binder/IBinder.h>
+#include <binder/IInterface.h>
 #include <binder/Parcel.h>
+#include <common/LumoFacade.h>
+#include <gtest/gtest.h>
 #include <utils/String16.h>
 
 #include "LogCapture.h"
@@ -46,6 +54,115 @@ private:
     size_t mTransacts = 0;
     android::status_t mLinkResult = android::NO_ERROR;
     std::vector<android::wp<DeathRecipient>> mRecipients;
+};
+
+// Fixture of a facade test: `service`, a service double, is published under
+// `name` behind a `StandIn` for the facade's look-up; `publish = false` hides
+// it and `lookups` counts the look-ups. TearDown kills the stand-in, which
+// empties the facade class's cached handle.
+template <typename Facade, typename Service, typename StandIn = RemoteStandIn>
+class FacadeFixture : public ::testing::Test {
+protected:
+    explicit FacadeFixture(const char* name) : mName(name) {}
+
+    void SetUp() override {
+        service = new Service();
+        published = new StandIn(service);
+        lumo::setServiceFinder([this](const android::String16& name) -> android::sp<android::IBinder> {
+            ++lookups;
+            if (name != mName || !publish) return nullptr;
+            return published;
+        });
+    }
+    void TearDown() override {
+        published->kill();
+        lumo::setServiceFinder(nullptr);
+    }
+
+    android::sp<Facade> connected() {
+        android::sp<Facade> f = Facade::connect();
+        EXPECT_NE(nullptr, f.get());
+        return f;
+    }
+
+    android::sp<Service> service;
+    android::sp<StandIn> published;
+    std::atomic<int> lookups{0};
+    bool publish = true;
+
+private:
+    android::String16 mName;
+};
+
+// The same over a service double that guards its `clients` and `ops` with
+// `lock`, with the service's side of the connections at hand.
+template <typename Facade, typename Service, typename Client>
+class GuardedFacadeFixture : public FacadeFixture<Facade, Service> {
+protected:
+    using FacadeFixture<Facade, Service>::FacadeFixture;
+    using FacadeFixture<Facade, Service>::service;
+
+    // The service's way to the facade: a callback proxy through the real stub.
+    android::sp<Client> toClient(size_t i = 0) {
+        std::lock_guard<std::mutex> g(service->lock);
+        return android::interface_cast<Client>(
+            new RemoteStandIn(android::IInterface::asBinder(service->clients.at(i))));
+    }
+    // The service double keeps its clients alive, as a remote service would;
+    // tests of the facade's end let go of them.
+    void forgetClients() {
+        std::lock_guard<std::mutex> g(service->lock);
+        service->clients.clear();
+    }
+    auto ops(size_t i = 0) {
+        std::lock_guard<std::mutex> g(service->lock);
+        return service->ops.at(i);
+    }
+};
+
+// A listener that records its events as {slot, values...}: notify in slot
+// `first`, PostEvent_Template in `first + 1`, PostEvent_WqServiceDeadth in
+// `first + 2`; the hooks run after the event is recorded.
+template <typename Listener, int first>
+class EventRecorder : public Listener {
+public:
+    using Event = std::array<int32_t, 4>;
+
+    void notify(int32_t a, int32_t b, int32_t c) override {
+        add({first, a, b, c});
+        if (onNotify) onNotify(a, b, c);
+    }
+    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
+        add({first + 1, a, b, c});
+        if (onTemplate) onTemplate();
+    }
+    void PostEvent_WqServiceDeadth(int32_t a, int32_t b, int32_t c) override {
+        add({first + 2, a, b, c});
+        if (onDeath) onDeath();
+    }
+    std::vector<Event> events() {
+        std::lock_guard<std::mutex> g(mLock);
+        return mEvents;
+    }
+    bool waitFor(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock<std::mutex> g(mLock);
+        return mChanged.wait_for(g, limit, [&] { return mEvents.size() >= n; });
+    }
+    std::function<void(int32_t, int32_t, int32_t)> onNotify;
+    std::function<void()> onTemplate;
+    std::function<void()> onDeath;
+
+private:
+    void add(Event e) {
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            mEvents.push_back(e);
+        }
+        mChanged.notify_all();
+    }
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<Event> mEvents;
 };
 
 }  // namespace lumo::test
