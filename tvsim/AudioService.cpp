@@ -79,13 +79,13 @@ AudioSession::AudioSession(const sp<AudioState>& state,
                            const sp<android::IAudioManagerClient>& client, const AudioTrace& trace)
     : mState(state), mClient(client), mTrace(trace) {}
 
-int64_t AudioSession::get(S::Setting s, int32_t index, int64_t fallback) {
+int64_t AudioSession::get(S::Setting s, int64_t index, int64_t fallback) {
     Mutex::Autolock l(mState->lock);
     auto it = mState->values.find({s, index});
     return it == mState->values.end() ? fallback : it->second;
 }
 
-void AudioSession::put(S::Setting s, int32_t index, int64_t value) {
+void AudioSession::put(S::Setting s, int64_t index, int64_t value) {
     Mutex::Autolock l(mState->lock);
     mState->values[{s, index}] = value;
 }
@@ -134,10 +134,10 @@ int32_t AudioSession::setAtvMtsMode(int32_t mode) {
 }
 int32_t AudioSession::getAtvMtsMode() { return int32_t(get(S::kAtvMtsMode, 0)); }
 int16_t AudioSession::setToNextAtvMtsMode() {
-    int32_t next = (getAtvMtsMode() + 1) % kMtsModes;
-    if (next < 0) next = 0;
-    put(S::kAtvMtsMode, 0, next);
-    return int16_t(next);
+    Mutex::Autolock l(mState->lock);
+    int64_t& mode = mState->values[{S::kAtvMtsMode, 0}];
+    mode = mode >= 0 && mode < kMtsModes - 1 ? mode + 1 : 0;
+    return int16_t(mode);
 }
 bool AudioSession::setAtvSoundSystem(int32_t mode) {
     put(S::kAtvSoundSystem, 0, mode);
@@ -238,11 +238,11 @@ int16_t AudioSession::setSubWooferVolume(bool mute, int16_t value) {
 }
 uint8_t AudioSession::setSoundParameter(const int32_t type, const int16_t param1,
                                         const int16_t param2) {
-    put(S::kSoundParameter, type * 65536 + param1, param2);
+    put(S::kSoundParameter, int64_t(type) * 65536 + param1, param2);
     return kDone;
 }
 int16_t AudioSession::getSoundParameter(const int32_t type, const int16_t param1) {
-    return int16_t(get(S::kSoundParameter, type * 65536 + param1));
+    return int16_t(get(S::kSoundParameter, int64_t(type) * 65536 + param1));
 }
 
 // ---- amplifier and karaoke ----

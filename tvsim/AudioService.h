@@ -40,7 +40,7 @@ public:
     };
 
     android::Mutex lock;
-    std::map<std::pair<int32_t, int32_t>, int64_t> values;
+    std::map<std::pair<int32_t, int64_t>, int64_t> values;
     DtvSoundEffect basicEffect{};
     std::map<int32_t, AdvancedSoundParam> advancedEffects;
     std::map<int32_t, AudioOutParameter> outputs;
@@ -166,8 +166,8 @@ public:
     uint64_t getAudioCapability(int32_t audioCapabilityType) override;
 
 private:
-    int64_t get(AudioState::Setting s, int32_t index, int64_t fallback = 0);
-    void put(AudioState::Setting s, int32_t index, int64_t value);
+    int64_t get(AudioState::Setting s, int64_t index, int64_t fallback = 0);
+    void put(AudioState::Setting s, int64_t index, int64_t value);
 
     android::sp<AudioState> mState;
     android::Mutex mLock;
