@@ -1,52 +1,20 @@
 #include <subtitlemanager/ISubtitleManagerClient.h>
 
-#include <cstdio>
-
-#include <common/LumoWire.h>
+#include <common/KsrvClientWire.h>
 
 namespace android {
 
-enum {
-    NOTIFY_CALLBACK = IBinder::FIRST_CALL_TRANSACTION,
-    EVENT_NOTIFY_TEMPLATE,
-};
-
-class BpSubtitleManagerClient : public BpInterface<ISubtitleManagerClient> {
-public:
-    explicit BpSubtitleManagerClient(const sp<IBinder>& impl)
-        : BpInterface<ISubtitleManagerClient>(impl) {}
-
-    void notify(int32_t msgType, int32_t ext1, int32_t ext2) override {
-        printf("Send NOTIFY_CALLBACK\n");
-        lumo::call(remote(), descriptor, NOTIFY_CALLBACK, msgType, ext1, ext2);
-    }
-
-    void PostEvent_Template(int32_t nEvt, int32_t ext1, int32_t ext2) override {
-        printf("Send EVENT_NOTIFY_TEMPLATE\n");
-        lumo::call(remote(), descriptor, EVENT_NOTIFY_TEMPLATE, nEvt, ext1, ext2);
-    }
-};
+using BpSubtitleManagerClient = lumo::KsrvClientProxy<ISubtitleManagerClient, true>;
 
 IMPLEMENT_META_INTERFACE(SubtitleManagerClient, "tarvo.ISubtitleManagerClient");
 
-// The trace line comes before the token check.
 status_t BnSubtitleManagerClient::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                              uint32_t flags) {
-    switch (code) {
-        case NOTIFY_CALLBACK:
-            printf("Receive NOTIFY_CALLBACK\n");
-            return lumo::serve(descriptor, data, reply, [this](int32_t t, int32_t a, int32_t b) {
-                notify(t, a, b);
-            });
-        case EVENT_NOTIFY_TEMPLATE:
-            printf("Receive EVENT_NOTIFY_TEMPLATE\n");
-            return lumo::serve(descriptor, data, reply, [this](int32_t e, int32_t a, int32_t b) {
-                PostEvent_Template(e, a, b);
-            });
-        default:
-            lumo::warnUnknownCode("ISubtitleManagerClient", code);
-            return BBinder::onTransact(code, data, reply, flags);
+    if (lumo::isKsrvClientCode(code)) {
+        return lumo::serveKsrvClient<true>(*this, code, data, reply);
     }
+    lumo::warnUnknownCode("ISubtitleManagerClient", code);
+    return BBinder::onTransact(code, data, reply, flags);
 }
 
 }  // namespace android

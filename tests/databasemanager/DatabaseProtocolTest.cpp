@@ -218,24 +218,9 @@ TEST(DatabaseProtocol, SettingRequestWithoutTokenIsRefused) {
     EXPECT_TRUE(ops->seen().empty());
 }
 
-class ClientDouble : public BnDatabaseManagerClient {
-public:
-    void notify(int32_t a, int32_t b, int32_t c) override { seen.push_back({"notify", {a, b, c}, {}}); }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
-        seen.push_back({"PostEvent_Template", {a, b, c}, {}});
-    }
-    std::vector<Seen> seen;
-};
+using ClientDouble = lumo::test::KsrvClientDouble<BnDatabaseManagerClient>;
 
-class ConnectDouble : public BnDatabaseManagerService {
-public:
-    sp<IDatabaseManager> connect(const sp<IDatabaseManagerClient>& client) override {
-        got = client;
-        return answer;
-    }
-    sp<IDatabaseManagerClient> got;
-    sp<IDatabaseManager> answer;
-};
+using ConnectDouble = lumo::test::ConnectDouble<BnDatabaseManagerService, IDatabaseManager, IDatabaseManagerClient>;
 
 // Every stub answers -1 to a wrong token and calls nothing; codes it does
 // not know go to the binder base, with a warning only from the callback stub.
@@ -289,30 +274,7 @@ TEST(DatabaseProtocol, StubsRefuseWrongTokensAndPassUnknownCodesOn) {
 
 // The callback interface: proxy and stub trace lines, and the three values.
 TEST(DatabaseProtocol, CallbackTracesAndDelivers) {
-    struct Case {
-        const char* name;
-        std::function<void(IDatabaseManagerClient&)> call;
-        bool goodToken;
-        std::string out;
-        std::vector<Seen> seen;
-    };
-    const Case cases[] = {
-        {"notify", [](IDatabaseManagerClient& c) { c.notify(1, -5, 7); }, true,
-         "Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n", {{"notify", {1, -5, 7}, {}}}},
-        {"template", [](IDatabaseManagerClient& c) { c.PostEvent_Template(9, 8, -7); }, true,
-         "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n",
-         {{"PostEvent_Template", {9, 8, -7}, {}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sp<ClientDouble> client = new ClientDouble();
-        sp<IDatabaseManagerClient> proxy = interface_cast<IDatabaseManagerClient>(new RemoteStandIn(client));
-        testing::internal::CaptureStdout();
-        c.call(*proxy);
-        fflush(stdout);
-        EXPECT_EQ(c.out, testing::internal::GetCapturedStdout());
-        EXPECT_EQ(c.seen, client->seen);
-    }
+    lumo::test::checkKsrvCallbacks<IDatabaseManagerClient, BnDatabaseManagerClient>(true);
 
     // A wrong token still prints the stub's line; nothing is delivered.
     sp<ClientDouble> client = new ClientDouble();

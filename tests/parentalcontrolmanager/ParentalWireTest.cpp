@@ -156,53 +156,13 @@ TEST(ParentalWire, CallerParcelsPassThroughUnchanged) {
     }
 }
 
-class ClientDouble : public BnParentalcontrolManagerClient {
-public:
-    void notify(int32_t a, int32_t b, int32_t c) override {
-        seen.push_back("notify(" + std::to_string(a) + "," + std::to_string(b) + "," +
-                       std::to_string(c) + ")");
-    }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
-        seen.push_back("PostEvent_Template(" + std::to_string(a) + "," + std::to_string(b) + "," +
-                       std::to_string(c) + ")");
-    }
-    std::vector<std::string> seen;
-};
+using ClientDouble = lumo::test::KsrvClientDouble<BnParentalcontrolManagerClient>;
 
-class ConnectDouble : public BnParentalcontrolManagerService {
-public:
-    sp<IParentalcontrolManager> connect(const sp<IParentalcontrolManagerClient>& client) override {
-        got = client;
-        return answer;
-    }
-    sp<IParentalcontrolManagerClient> got;
-    sp<IParentalcontrolManager> answer;
-};
+using ConnectDouble = lumo::test::ConnectDouble<BnParentalcontrolManagerService, IParentalcontrolManager, IParentalcontrolManagerClient>;
 
 TEST(ParentalWire, CallbackCarriesThreeValuesAndPrintsNothing) {
-    struct Case {
-        const char* name;
-        uint32_t code;
-        std::function<void(IParentalcontrolManagerClient&)> call;
-        std::vector<int32_t> words;
-        const char* seen;
-    };
-    const Case cases[] = {
-        {"notify", 1, [](auto& c) { c.notify(1, 7, 9); }, {1, 7, 9}, "notify(1,7,9)"},
-        {"template", 2, [](auto& c) { c.PostEvent_Template(-1, 0, 70000); }, {-1, 0, 70000},
-         "PostEvent_Template(-1,0,70000)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sp<ClientDouble> client = new ClientDouble();
-        ProxyThrough<IParentalcontrolManagerClient> p(client);
-        testing::internal::CaptureStdout();
-        c.call(*p.proxy);
-        fflush(stdout);
-        EXPECT_EQ("", testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(isCall(p.tap->lastCall(), c.code, IParentalcontrolManagerClient::descriptor, c.words));
-        EXPECT_EQ(std::vector<std::string>{c.seen}, client->seen);
-    }
+    lumo::test::checkKsrvCallbacks<IParentalcontrolManagerClient, BnParentalcontrolManagerClient>(
+        false);
 }
 
 TEST(ParentalWire, ConnectCarriesBindersBothWays) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "PatternTestSupport.h"
 #include "PipDoubles.h"
 
 using namespace android;
@@ -406,15 +407,7 @@ TEST(PipCallbackWire, WrongTokenIsRefusedAndUnknownCodesAreWarnedAbout) {
 
 // ---- connection interface ----
 
-class ConnectDouble : public BnPipManagerService {
-public:
-    sp<IPipManager> connect(const sp<IPipManagerClient>& client) override {
-        lastClient = client;
-        return answer;
-    }
-    sp<IPipManagerClient> lastClient;
-    sp<IPipManager> answer;
-};
+using ConnectDouble = lumo::test::ConnectDouble<BnPipManagerService, IPipManager, IPipManagerClient>;
 
 TEST(PipConnectionWire, ClientBinderGoesOutAndOperationsBinderComesBack) {
     sp<ConnectDouble> service = new ConnectDouble();
@@ -426,7 +419,7 @@ TEST(PipConnectionWire, ClientBinderGoesOutAndOperationsBinderComesBack) {
 
     sp<IPipManager> got = proxy->connect(client);
     EXPECT_EQ(IInterface::asBinder(got), sp<IBinder>(ops));
-    EXPECT_EQ(IInterface::asBinder(service->lastClient), sp<IBinder>(client));
+    EXPECT_EQ(IInterface::asBinder(service->got), sp<IBinder>(client));
     EXPECT_EQ(tap->lastCall().code, 1u);
 
     service->answer = nullptr;

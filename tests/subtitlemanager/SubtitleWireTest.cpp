@@ -194,58 +194,14 @@ TEST(SubtitleWire, ProxyReadsRepliesOfAnyService) {
     EXPECT_FALSE(failing.proxy->openSubtitle(1));
 }
 
-class ClientDouble : public BnSubtitleManagerClient {
-public:
-    void notify(int32_t a, int32_t b, int32_t c) override {
-        seen.push_back("notify(" + std::to_string(a) + "," + std::to_string(b) + "," +
-                       std::to_string(c) + ")");
-    }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
-        seen.push_back("PostEvent_Template(" + std::to_string(a) + "," + std::to_string(b) + "," +
-                       std::to_string(c) + ")");
-    }
-    std::vector<std::string> seen;
-};
+using ClientDouble = lumo::test::KsrvClientDouble<BnSubtitleManagerClient>;
 
-class ConnectDouble : public BnSubtitleManagerService {
-public:
-    sp<ISubtitleManager> connect(const sp<ISubtitleManagerClient>& client) override {
-        got = client;
-        return answer;
-    }
-    sp<ISubtitleManagerClient> got;
-    sp<ISubtitleManager> answer;
-};
+using ConnectDouble = lumo::test::ConnectDouble<BnSubtitleManagerService, ISubtitleManager, ISubtitleManagerClient>;
 
 // Proxy and stub print their lines on standard output; the stub prints
 // before it checks the token.
 TEST(SubtitleWire, CallbackTracesAndDelivers) {
-    struct Case {
-        const char* name;
-        uint32_t code;
-        std::function<void(ISubtitleManagerClient&)> call;
-        std::vector<int32_t> words;
-        const char* out;
-        const char* seen;
-    };
-    const Case cases[] = {
-        {"notify", 1, [](auto& c) { c.notify(1, 7, 9); }, {1, 7, 9},
-         "Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n", "notify(1,7,9)"},
-        {"template", 2, [](auto& c) { c.PostEvent_Template(-1, 0, 70000); }, {-1, 0, 70000},
-         "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n",
-         "PostEvent_Template(-1,0,70000)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sp<ClientDouble> client = new ClientDouble();
-        ProxyThrough<ISubtitleManagerClient> p(client);
-        testing::internal::CaptureStdout();
-        c.call(*p.proxy);
-        fflush(stdout);
-        EXPECT_EQ(c.out, testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(isCall(p.tap->lastCall(), c.code, ISubtitleManagerClient::descriptor, c.words));
-        EXPECT_EQ(std::vector<std::string>{c.seen}, client->seen);
-    }
+    lumo::test::checkKsrvCallbacks<ISubtitleManagerClient, BnSubtitleManagerClient>(true);
 
     for (uint32_t code : {1u, 2u}) {
         sp<ClientDouble> client = new ClientDouble();

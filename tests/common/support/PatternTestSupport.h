@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <binder/IBinder.h>
@@ -17,6 +19,8 @@
 #include <utils/String16.h>
 
 #include "LogCapture.h"
+#include "RecordingBinder.h"
+#include "TapBinder.h"
 
 namespace lumo::test {
 
@@ -164,5 +168,70 @@ private:
     std::condition_variable mChanged;
     std::vector<Event> mEvents;
 };
+
+// A connection stub double: keeps the client it was given in `got` and
+// answers `answer`.
+template <typename BnService, typename Ops, typename Client>
+class ConnectDouble : public BnService {
+public:
+    android::sp<Ops> connect(const android::sp<Client>& client) override {
+        got = client;
+        return answer;
+    }
+    android::sp<Client> got;
+    android::sp<Ops> answer;
+};
+
+// A stub double of a ksrv callback interface (notify, PostEvent_Template):
+// records each call as "name(a,b,c)".
+template <typename BnClient>
+class KsrvClientDouble : public BnClient {
+public:
+    void notify(int32_t a, int32_t b, int32_t c) override { add("notify", a, b, c); }
+    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
+        add("PostEvent_Template", a, b, c);
+    }
+    std::vector<std::string> seen;
+
+private:
+    void add(const char* name, int32_t a, int32_t b, int32_t c) {
+        seen.push_back(std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) +
+                       "," + std::to_string(c) + ")");
+    }
+};
+
+// Both calls of a ksrv callback interface through the real proxy and stub:
+// their codes (1 notify, 2 PostEvent_Template) and three values, what the
+// double saw, and the lines on standard output (with `traced`, "Send X" from
+// the proxy and "Receive X" from the stub; none without).
+template <typename Client, typename BnClient>
+void checkKsrvCallbacks(bool traced) {
+    struct Case {
+        const char* name;
+        uint32_t code;
+        std::function<void(Client&)> call;
+        std::vector<int32_t> words;
+        const char* trace;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"notify", 1, [](Client& c) { c.notify(1, 7, 9); }, {1, 7, 9},
+         "Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n", "notify(1,7,9)"},
+        {"template", 2, [](Client& c) { c.PostEvent_Template(-1, 0, 70000); }, {-1, 0, 70000},
+         "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n",
+         "PostEvent_Template(-1,0,70000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        android::sp<KsrvClientDouble<BnClient>> client = new KsrvClientDouble<BnClient>();
+        ProxyThrough<Client> p(client);
+        ::testing::internal::CaptureStdout();
+        c.call(*p.proxy);
+        fflush(stdout);
+        EXPECT_EQ(traced ? c.trace : "", ::testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(isCall(p.tap->lastCall(), c.code, Client::descriptor, c.words));
+        EXPECT_EQ(std::vector<std::string>{c.seen}, client->seen);
+    }
+}
 
 }  // namespace lumo::test
