@@ -1,5 +1,7 @@
 // The picture protocol end to end in one process: real proxies over a tap,
 // real stubs behind it, service-side doubles answering.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -22,9 +24,54 @@ struct OpRow {
     std::function<void(IPictureManager&)> callAndCheck;
     std::vector<int32_t> request;
     std::vector<int32_t> seen;
+    std::vector<int32_t> outs = {};  // the service's out-values, in order
+    const char* text = nullptr;      // the string the service saw
 };
 
-TEST(PictureWire, EveryOperationCarriesItsValuesBothWays) {
+// Each row: one call through a real proxy over a tap into the real stub.
+void runRows(const std::vector<OpRow>& rows) {
+    for (const OpRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        sp<PictureOpsDouble> service = new PictureOpsDouble();
+        service->answer = row.answer;
+        service->outs = row.outs;
+        service->panel = {3840, 2160};
+        sp<WireTap> tap = new WireTap(service);
+        sp<IPictureManager> proxy = interface_cast<IPictureManager>(tap);
+        row.callAndCheck(*proxy);
+        ASSERT_EQ(tap->callCount(), 1u);
+        EXPECT_TRUE(isCall(tap->lastCall(), row.code, IPictureManager::descriptor, row.request));
+        EXPECT_EQ(service->calls, 1);
+        EXPECT_EQ(service->args, row.seen);
+        if (row.text != nullptr) {
+            EXPECT_EQ(service->text, row.text);
+        }
+    }
+}
+
+// The int32 words a parcel body comes to.
+std::vector<int32_t> wordsOf(const std::function<void(Parcel&)>& body) {
+    Parcel p;
+    body(p);
+    std::vector<int32_t> words(p.dataSize() / 4);
+    memcpy(words.data(), p.data(), words.size() * 4);
+    return words;
+}
+
+std::vector<int32_t> wordsOfBytes(std::vector<uint8_t> bytes) {
+    bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+    std::vector<int32_t> words(bytes.size() / 4);
+    memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+std::vector<int32_t> iota(int32_t from, size_t n) {
+    std::vector<int32_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = from + int32_t(i);
+    return v;
+}
+
+TEST(PictureWire, WindowOverscanFreezeAndAspectRatioCarryTheirValues) {
     const OpRow rows[] = {
         {"disconnect", 1, 0, [](IPictureManager& p) { p.disconnect(); }, {}, {}},
         {"disableOverScan", 3, 0, [](IPictureManager& p) { p.disableOverScan(); }, {}, {}},
@@ -70,19 +117,516 @@ TEST(PictureWire, EveryOperationCarriesItsValuesBothWays) {
          {-2, 65535, 1920, 0, 32768}, {-2, 65535, 1920, 0, 32768}},
         {"moveWindow", 52, 0, [](IPictureManager& p) { EXPECT_FALSE(p.moveWindow()); }, {}, {}},
     };
-    for (const OpRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        sp<PictureOpsDouble> service = new PictureOpsDouble();
-        service->answer = row.answer;
-        service->panel = {3840, 2160};
-        sp<WireTap> tap = new WireTap(service);
-        sp<IPictureManager> proxy = interface_cast<IPictureManager>(tap);
-        row.callAndCheck(*proxy);
-        ASSERT_EQ(tap->callCount(), 1u);
-        EXPECT_TRUE(isCall(tap->lastCall(), row.code, IPictureManager::descriptor, row.request));
-        EXPECT_EQ(service->calls, 1);
-        EXPECT_EQ(service->args, row.seen);
+    runRows({std::begin(rows), std::end(rows)});
+}
+
+using P = IPictureManager;
+
+TEST(PictureWire, PictureModeColourAndHdmiCarryTheirValues) {
+    runRows({
+        {"brightness, 16-bit", 33, 0, [](P& p) { p.setPictureModeBrightness(int16_t(-5)); }, {-5},
+         {-5}},
+        {"brightness by location", 34, 0, [](P& p) { p.setPictureModeBrightness(3, 70000); },
+         {3, 70000}, {3, 70000}},
+        {"GetPictureModeBrightness", 75, 1,
+         [](P& p) {
+             int16_t v = 1;
+             EXPECT_TRUE(p.GetPictureModeBrightness(&v));
+             EXPECT_EQ(v, -300);
+         },
+         {}, {}, {-300}},
+        {"setPictureModeColor", 35, 0, [](P& p) { p.setPictureModeColor(100); }, {100}, {100}},
+        {"saturation is stored even when false", 76, 0,
+         [](P& p) {
+             int16_t v = 1;
+             EXPECT_FALSE(p.GetPictureModeSaturation(&v));
+             EXPECT_EQ(v, 42);
+         },
+         {}, {}, {42}},
+        {"setPictureModeContrast", 36, 0, [](P& p) { p.setPictureModeContrast(-1); }, {-1}, {-1}},
+        {"GetPictureModeContrast", 77, 1,
+         [](P& p) {
+             int16_t v = 0;
+             EXPECT_TRUE(p.GetPictureModeContrast(&v));
+             EXPECT_EQ(v, 32767);
+         },
+         {}, {}, {32767}},
+        {"setPictureModeSharpness", 37, 0, [](P& p) { p.setPictureModeSharpness(7); }, {7}, {7}},
+        {"GetPictureModeSharpness", 78, 1,
+         [](P& p) {
+             int16_t v = 0;
+             EXPECT_TRUE(p.GetPictureModeSharpness(&v));
+             EXPECT_EQ(v, 12);
+         },
+         {}, {}, {12}},
+        {"setPictureModeTint", 38, 0, [](P& p) { p.setPictureModeTint(-50); }, {-50}, {-50}},
+        {"GetPictureModeHue", 79, 1,
+         [](P& p) {
+             int16_t v = 0;
+             EXPECT_TRUE(p.GetPictureModeHue(&v));
+             EXPECT_EQ(v, -20);
+         },
+         {}, {}, {-20}},
+        {"setPictureModeInputSource", 39, 0, [](P& p) { p.setPictureModeInputSource(28); }, {28},
+         {28}},
+        {"setColorTemperature", 22, 0,
+         [](P& p) {
+             PQL_COLOR_TEMP_DATA t = {255, 1, 2, 3, 4, 128};
+             p.setColorTemperature(t);
+         },
+         {255, 1, 2, 3, 4, 128}, {255, 1, 2, 3, 4, 128}},
+        {"setColorTemperatureEX zero-extends", 103, 0,
+         [](P& p) {
+             PQL_COLOR_TEMPEX_DATA t = {65535, 1, 2, 3, 4, 32768};
+             p.setColorTemperatureEX(t);
+         },
+         {65535, 1, 2, 3, 4, 32768}, {65535, 1, 2, 3, 4, 32768}},
+        {"setColorRange", 48, 0, [](P& p) { p.setColorRange(true); }, {1}, {1}},
+        {"autoHDMIColorRange", 73, 1, [](P& p) { EXPECT_TRUE(p.autoHDMIColorRange()); }, {}, {}},
+        {"getHDMIColorFormat", 102, 2, [](P& p) { EXPECT_EQ(p.getHDMIColorFormat(), 2); }, {}, {}},
+        {"setHdmiPc", 92, 1, [](P& p) { EXPECT_TRUE(p.setHdmiPc(true)); }, {1}, {1}},
+        {"getHdmiPc", 93, 0, [](P& p) { EXPECT_FALSE(p.getHdmiPc()); }, {}, {}},
+        {"getCustomerPqRuleNumber", 49, 3,
+         [](P& p) { EXPECT_EQ(p.getCustomerPqRuleNumber(), 3); }, {}, {}},
+        {"getStatusNumberByCustomerPqRule", 50, 4,
+         [](P& p) { EXPECT_EQ(p.getStatusNumberByCustomerPqRule(2), 4); }, {2}, {2}},
+        {"setStatusByCustomerPqRule", 51, 1,
+         [](P& p) { EXPECT_TRUE(p.setStatusByCustomerPqRule(1, 2)); }, {1, 2}, {1, 2}},
+    });
+}
+
+TEST(PictureWire, BacklightDlcNoiseReductionAndPatternCarryTheirValues) {
+    static int32_t normal[17], light[17], dark[17];
+    for (int i = 0; i < 17; ++i) {
+        normal[i] = i;
+        light[i] = 100 + i;
+        dark[i] = -i;
     }
+    std::vector<int32_t> curves = iota(0, 16);
+    for (int i = 0; i < 16; ++i) curves.push_back(100 + i);
+    for (int i = 0; i < 16; ++i) curves.push_back(-i);
+    runRows({
+        {"getBacklight", 9, 70, [](P& p) { EXPECT_EQ(p.getBacklight(), 70); }, {}, {}},
+        {"getBacklightMaxValue", 10, 100, [](P& p) { EXPECT_EQ(p.getBacklightMaxValue(), 100); },
+         {}, {}},
+        {"getBacklightMinValue", 11, 0, [](P& p) { EXPECT_EQ(p.getBacklightMinValue(), 0); }, {},
+         {}},
+        {"setBacklight", 21, 0, [](P& p) { p.setBacklight(55); }, {55}, {55}},
+        {"enableBacklight", 53, 0, [](P& p) { p.enableBacklight(); }, {}, {}},
+        {"disableBacklight", 54, 0, [](P& p) { p.disableBacklight(); }, {}, {}},
+        {"disableDlc", 2, 0, [](P& p) { p.disableDlc(); }, {}, {}},
+        {"enableDlc", 5, 0, [](P& p) { p.enableDlc(); }, {}, {}},
+        {"getDlcAverageLuma", 15, -7, [](P& p) { EXPECT_EQ(p.getDlcAverageLuma(), -7); }, {}, {}},
+        {"getDynamicContrastCurve reads 32 values", 13, 1,
+         [](P& p) {
+             int32_t curve[33];
+             std::fill(std::begin(curve), std::end(curve), -1);
+             EXPECT_TRUE(p.getDynamicContrastCurve(curve));
+             EXPECT_EQ(std::vector<int32_t>(curve, curve + 32), iota(1, 32));
+             EXPECT_EQ(curve[32], -1);
+         },
+         {}, {}, iota(1, 32)},
+        {"setDynamicContrastCurve sends 64 bytes of each, normal first", 26, 0,
+         [](P& p) { p.setDynamicContrastCurve(normal, light, dark); }, curves, curves},
+        {"setFilm", 27, 0, [](P& p) { p.setFilm(2); }, {2}, {2}},
+        {"setMfc middle is 3", 28, 0, [](P& p) { p.setMfc(E_MFC_MIDDLE); }, {3}, {3}},
+        {"setMpegNoiseReduction", 29, 1, [](P& p) { EXPECT_TRUE(p.setMpegNoiseReduction(2)); },
+         {2}, {2}},
+        {"setNoiseReduction", 30, 0, [](P& p) { EXPECT_FALSE(p.setNoiseReduction(7)); }, {7},
+         {7}},
+        {"getDemoMode", 12, 4, [](P& p) { EXPECT_EQ(p.getDemoMode(), 4); }, {}, {}},
+        {"setDemoMode", 24, 0, [](P& p) { p.setDemoMode(1); }, {1}, {1}},
+        {"setOutputPattern colours are signed 16-bit", 31, 0,
+         [](P& p) { p.setOutputPattern(true, 0, 255, int16_t(40000)); }, {1, 0, 255, -25536},
+         {1, 0, 255, -25536}},
+        {"setDebugMode", 44, 0, [](P& p) { p.setDebugMode(true); }, {1}, {1}},
+    });
+}
+
+TEST(PictureWire, OutputModesTimingAndPanelCarryTheirValues) {
+    runRows({
+        {"setResolution", 67, 0, [](P& p) { p.setResolution(-3); }, {-3}, {-3}},
+        {"getResolution", 68, -56, [](P& p) { EXPECT_EQ(p.getResolution(), -56); }, {}, {}},
+        {"setReproduceRate", 69, 0, [](P& p) { p.setReproduceRate(50); }, {50}, {50}},
+        {"getReproduceRate", 70, 60, [](P& p) { EXPECT_EQ(p.getReproduceRate(), 60); }, {}, {}},
+        {"enter4K2KMode", 71, 1, [](P& p) { EXPECT_TRUE(p.enter4K2KMode(true)); }, {1}, {1}},
+        {"lock4K2KMode", 88, 0, [](P& p) { p.lock4K2KMode(true); }, {1}, {1}},
+        {"get4K2KMode", 89, 2, [](P& p) { EXPECT_EQ(p.get4K2KMode(), 2); }, {}, {}},
+        {"set4K2KMode", 90, 1, [](P& p) { EXPECT_TRUE(p.set4K2KMode(3, 4)); }, {3, 4}, {3, 4}},
+        {"is4K2KMode", 85, 1, [](P& p) { EXPECT_TRUE(p.is4K2KMode(false)); }, {0}, {0}},
+        {"is3DTVPlugedIn", 99, 0, [](P& p) { EXPECT_FALSE(p.is3DTVPlugedIn()); }, {}, {}},
+        {"keepScalerOutput4k2k", 91, 1, [](P& p) { EXPECT_TRUE(p.keepScalerOutput4k2k(true)); },
+         {1}, {1}},
+        {"panelInitial", 94, 1,
+         [](P& p) { EXPECT_TRUE(p.panelInitial(String8("/config/panel/FullHD.ini"))); },
+         wordsOf([](Parcel& d) { d.writeString8(String8("/config/panel/FullHD.ini")); }), {},
+         {}, "/config/panel/FullHD.ini"},
+        {"setOsdResolution", 104, 1, [](P& p) { EXPECT_TRUE(p.setOsdResolution(1920, 1080)); },
+         {1920, 1080}, {1920, 1080}},
+        {"lockOutputTiming", 105, 1, [](P& p) { EXPECT_TRUE(p.lockOutputTiming(4)); }, {4}, {4}},
+        {"unlockOutputTiming", 106, 1, [](P& p) { EXPECT_TRUE(p.unlockOutputTiming()); }, {}, {}},
+        {"GetSupportedTimingListCount", 108, 7,
+         [](P& p) { EXPECT_EQ(p.GetSupportedTimingListCount(), 7); }, {}, {}},
+        {"getCurrentTimingId", 109, 65535, [](P& p) { EXPECT_EQ(p.getCurrentTimingId(), 65535); },
+         {}, {}},
+    });
+}
+
+TEST(PictureWire, VideoPathMotionAndPanelSignalCarryTheirValues) {
+    runRows({
+        {"setSwingLevel", 60, 1, [](P& p) { EXPECT_TRUE(p.setSwingLevel(-2)); }, {-2}, {-2}},
+        {"forceFreerun", 63, 1, [](P& p) { EXPECT_TRUE(p.forceFreerun(true, false)); }, {1, 0},
+         {1, 0}},
+        {"setLocalDimmingMode", 64, 1, [](P& p) { EXPECT_TRUE(p.setLocalDimmingMode(3)); }, {3},
+         {3}},
+        {"setLocalDimmingBrightLevel", 65, 0,
+         [](P& p) { EXPECT_FALSE(p.setLocalDimmingBrightLevel(-1)); }, {-1}, {-1}},
+        {"turnOffLocalDimmingBacklight", 66, 1,
+         [](P& p) { EXPECT_TRUE(p.turnOffLocalDimmingBacklight(true)); }, {1}, {1}},
+        {"setUltraClear", 72, 1, [](P& p) { EXPECT_TRUE(p.setUltraClear(false)); }, {0}, {0}},
+        {"disableAllDualWinMode gives the service's result", 81, 1,
+         [](P& p) { EXPECT_TRUE(p.disableAllDualWinMode()); }, {}, {}},
+        {"EnableVideoOut", 82, 0, [](P& p) { p.EnableVideoOut(true); }, {1}, {1}},
+        {"setHLinearScaling", 83, 1,
+         [](P& p) { EXPECT_TRUE(p.setHLinearScaling(true, false, 65535)); }, {1, 0, 65535},
+         {1, 0, 65535}},
+        {"setMEMCMode", 84, 1, [](P& p) { EXPECT_TRUE(p.setMEMCMode(String8("MEMC_HIGH"))); },
+         wordsOf([](Parcel& d) { d.writeString8(String8("MEMC_HIGH")); }), {}, {}, "MEMC_HIGH"},
+        {"enableXvyccCompensation gives the service's result", 87, 1,
+         [](P& p) { EXPECT_TRUE(p.enableXvyccCompensation(true, 1)); }, {1, 1}, {1, 1}},
+        {"getScalerMotion", 98, 255, [](P& p) { EXPECT_EQ(p.getScalerMotion(), 255); }, {}, {}},
+        {"isSupportedZoom", 100, 1, [](P& p) { EXPECT_TRUE(p.isSupportedZoom()); }, {}, {}},
+        {"setxvYCCEnable", 101, 1, [](P& p) { EXPECT_TRUE(p.setxvYCCEnable(true, -2)); },
+         {1, -2}, {1, -2}},
+        {"GetMfcDemoMode", 121, 1,
+         [](P& p) {
+             int8_t mode = 0;
+             bool reverse = false;
+             EXPECT_TRUE(p.GetMfcDemoMode(&mode, &reverse));
+             EXPECT_EQ(mode, -3);
+             EXPECT_TRUE(reverse);
+         },
+         {}, {}, {-3, 1}},
+        {"GetMfcDemoMode from a service that sets nothing", 121, 0,
+         [](P& p) {
+             int8_t mode = 9;
+             bool reverse = true;
+             EXPECT_FALSE(p.GetMfcDemoMode(&mode, &reverse));
+             EXPECT_EQ(mode, 0);
+             EXPECT_FALSE(reverse);
+         },
+         {}, {}},
+        {"SetMfcDemoMode", 122, 1, [](P& p) { EXPECT_TRUE(p.SetMfcDemoMode(5, true)); }, {5, 1},
+         {5, 1}},
+        {"GetMfcLevel", 123, -1, [](P& p) { EXPECT_EQ(p.GetMfcLevel(), -1); }, {}, {}},
+        {"SetMfcLevel", 124, 1, [](P& p) { EXPECT_TRUE(p.SetMfcLevel(2)); }, {2}, {2}},
+    });
+}
+
+TEST(PictureWire, LumaStatisticsPixelProbeAndTestPatternCarryTheirValues) {
+    static const int32_t para[3] = {0x11223344, 0x55667788, 0x99};
+    runRows({
+        {"test pattern of 5 bytes sends 2 words", 120, 0,
+         [](P& p) { p.generateTestPattern(ZQ_OP_PATTERN_MODE, 5, const_cast<int32_t*>(para)); },
+         {4, 5, 0x11223344, 0x55667788}, {4, 5, 0x11223344, 0x55667788}},
+        {"test pattern of 8 bytes sends 2 words", 120, 0,
+         [](P& p) { p.generateTestPattern(ZELT_PATTERN_MODE, 8, const_cast<int32_t*>(para)); },
+         {0, 8, 0x11223344, 0x55667788}, {0, 8, 0x11223344, 0x55667788}},
+        {"test pattern of 0 bytes sends none", 120, 0,
+         [](P& p) { p.generateTestPattern(ZQ_MOD_PATTERN_MODE, 0, nullptr); }, {7, 0}, {7, 0}},
+        {"getDlcLumArray", 55, 0,
+         [](P& p) {
+             int32_t lum[5] = {-1, -1, -1, -1, -1};
+             p.getDlcLumArray(lum, 4);
+             EXPECT_EQ(std::vector<int32_t>(lum, lum + 5), (std::vector<int32_t>{10, 20, 30, 40, -1}));
+         },
+         {4}, {4}, {10, 20, 30, 40}},
+        {"getDlcLumArray of 0 reads nothing", 55, 0,
+         [](P& p) {
+             int32_t lum[1] = {-1};
+             p.getDlcLumArray(lum, 0);
+             EXPECT_EQ(lum[0], -1);
+         },
+         {0}, {0}},
+        {"getDlcLumAverageTemporary", 56, 128,
+         [](P& p) { EXPECT_EQ(p.getDlcLumAverageTemporary(), 128); }, {}, {}},
+        {"getDlcLumTotalCount", 57, 8294400,
+         [](P& p) { EXPECT_EQ(p.getDlcLumTotalCount(), 8294400); }, {}, {}},
+        {"getPixelRgb", 59, 0,
+         [](P& p) {
+             GET_RGB_DATA rgb = {9, 9, 9};
+             p.getPixelRgb(PIXEL_STAGE_AFTER_OSD, -1, 2, 1, rgb);
+             EXPECT_EQ(rgb.u32r, 1u);
+             EXPECT_EQ(rgb.u32g, 2u);
+             EXPECT_EQ(rgb.u32b, 0xFFFFFFFFu);
+         },
+         {3, -1, 2, 1}, {3, -1, 2, 1}, {1, 2, -1}},
+        {"getPixelInfo: window out as x, y starts then ends; back in field order", 74, 1,
+         [](P& p) {
+             Screen_Pixel_Info info{};
+             info.u16XStart = 10;
+             info.u16XEnd = 30;
+             info.u16YStart = 20;
+             info.u16YEnd = 40;
+             EXPECT_TRUE(p.getPixelInfo(&info));
+             EXPECT_EQ(info.u32ReportPixelInfo_Version, 1u);
+             EXPECT_EQ(info.u16ReportPixelInfo_Length, 2);
+             EXPECT_EQ(info.enStage, PIXEL_STAGE_AFTER_OSD);
+             EXPECT_EQ(info.u16RepWinColor, 4);
+             EXPECT_EQ(info.u16XStart, 5);
+             EXPECT_EQ(info.u16XEnd, 6);
+             EXPECT_EQ(info.u16YStart, 7);
+             EXPECT_EQ(info.u16YEnd, 8);
+             EXPECT_EQ(info.u16RCrMin, 9);
+             EXPECT_EQ(info.u16BCbMax, 14);
+             EXPECT_EQ(info.u32RCrSum, 15u);
+             EXPECT_EQ(info.u32GYSum, 16u);
+             EXPECT_EQ(info.u32BCbSum, 17u);
+             EXPECT_TRUE(info.bShowRepWin);
+         },
+         {10, 20, 30, 40}, {10, 20, 30, 40},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1}},
+        {"switchDlcCurve", 58, 1, [](P& p) { EXPECT_TRUE(p.switchDlcCurve(1)); }, {1}, {1}},
+        {"getDlcHistogramMax", 61, -1, [](P& p) { EXPECT_EQ(p.getDlcHistogramMax(), -1); }, {},
+         {}},
+        {"getDlcHistogramMin", 62, 16, [](P& p) { EXPECT_EQ(p.getDlcHistogramMin(), 16); }, {},
+         {}},
+    });
+}
+
+GAMMA_TABLE rampTable() {
+    GAMMA_TABLE t;
+    for (int i = 0; i < 386; ++i) {
+        t.NormalGammaR[i] = uint8_t(i);
+        t.NormalGammaG[i] = uint8_t(i + 1);
+        t.NormalGammaB[i] = uint8_t(i + 2);
+    }
+    return t;
+}
+
+std::vector<uint8_t> bytesOf(const GAMMA_TABLE& t) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&t);
+    return {b, b + sizeof(t)};
+}
+
+TEST(PictureWire, ScalerGammaAndFacSettingsCarryTheirValues) {
+    static GAMMA_TABLE table = rampTable();
+    std::vector<uint8_t> padded = bytesOf(table);
+    padded.push_back(0);
+    padded.push_back(0);
+    std::vector<int32_t> withMapMode = wordsOfBytes(padded);
+    withMapMode.push_back(7);
+    static int32_t tableOf16[17];
+    for (int i = 0; i < 17; ++i) tableOf16[i] = 1000 + i;
+    runRows({
+        {"setScalerGammaByIndex", 86, 0, [](P& p) { p.setScalerGammaByIndex(127); }, {127}, {127}},
+        {"setGammaParameter", 95, 1, [](P& p) { EXPECT_TRUE(p.setGammaParameter(2, 300)); },
+         {2, 300}, {2, 300}},
+        {"calGammaTable: 1158 bytes R, G, B, two zero bytes, then MapMode", 96, 1,
+         [](P& p) { EXPECT_TRUE(p.calGammaTable(&table, 7)); }, withMapMode, {7}},
+        {"setScalerGammaTable", 97, 1, [](P& p) { EXPECT_TRUE(p.setScalerGammaTable(&table)); },
+         wordsOfBytes(padded), {}},
+        {"SetGammaOnOff", 149, 0, [](P& p) { p.SetGammaOnOff(true); }, {1}, {1}},
+        {"GetGammaOnOff", 150, 1, [](P& p) { EXPECT_TRUE(p.GetGammaOnOff()); }, {}, {}},
+        {"GetCurrentFacGammaIndex", 151, 3, [](P& p) { EXPECT_EQ(p.GetCurrentFacGammaIndex(), 3); },
+         {}, {}},
+        {"SetFacGammaTableByIndex", 152, 0, [](P& p) { p.SetFacGammaTableByIndex(-2); }, {-2},
+         {-2}},
+        {"GetCurrentFacDLCCurveIndex", 153, 1,
+         [](P& p) { EXPECT_EQ(p.GetCurrentFacDLCCurveIndex(), 1); }, {}, {}},
+        {"SetFacDLCCurveByIndex", 154, 0, [](P& p) { p.SetFacDLCCurveByIndex(5); }, {5}, {5}},
+        {"GetDLCOnOff", 155, 0, [](P& p) { EXPECT_FALSE(p.GetDLCOnOff()); }, {}, {}},
+        {"GetDither", 156, 2, [](P& p) { EXPECT_EQ(p.GetDither(), 2); }, {}, {}},
+        {"SetDither", 157, 0, [](P& p) { p.SetDither(-1); }, {-1}, {-1}},
+        {"setFacTestPatternColor", 158, 0, [](P& p) { p.setFacTestPatternColor(-128); }, {-128},
+         {-128}},
+        {"GetFacColorSpaceRegValue: 48 values, unset ones 0", 159, 0,
+         [](P& p) {
+             int32_t regs[49];
+             std::fill(std::begin(regs), std::end(regs), 99);
+             p.GetFacColorSpaceRegValue(regs, true);
+             std::vector<int32_t> expected(48, 0);
+             expected[0] = 5;
+             expected[1] = 6;
+             EXPECT_EQ(std::vector<int32_t>(regs, regs + 48), expected);
+             EXPECT_EQ(regs[48], 99);
+         },
+         {1}, {1}, {5, 6}},
+        {"SetFacColorSpace_Brightness", 160, 0,
+         [](P& p) { p.SetFacColorSpace_Brightness(tableOf16); }, iota(1000, 16), iota(1000, 16)},
+        {"SetFacColorSpace_Hue", 161, 0, [](P& p) { p.SetFacColorSpace_Hue(tableOf16); },
+         iota(1000, 16), iota(1000, 16)},
+        {"SetFacColorSpace_Saturation", 162, 0,
+         [](P& p) { p.SetFacColorSpace_Saturation(tableOf16); }, iota(1000, 16), iota(1000, 16)},
+    });
+}
+
+TEST(PictureWire, GammaTableArrivesWhole) {
+    GAMMA_TABLE table = rampTable();
+    sp<PictureOpsDouble> service = new PictureOpsDouble();
+    sp<IPictureManager> proxy = interface_cast<IPictureManager>(new WireTap(service));
+    proxy->calGammaTable(&table, 1);
+    EXPECT_EQ(service->bytes, bytesOf(table));
+    service->bytes.clear();
+    proxy->setScalerGammaTable(&table);
+    EXPECT_EQ(service->bytes, bytesOf(table));
+}
+
+TEST(PictureWire, HdrUltraBlackWhiteAndSwdrCarryTheirValues) {
+    runRows({
+        {"getHdrLevel: result, then level", 110, 0,
+         [](P& p) {
+             E_HDR_LEVEL level = E_HDR_LOW;
+             EXPECT_FALSE(p.getHdrLevel(&level, 1));
+             EXPECT_EQ(level, E_HDR_HIGH);
+         },
+         {1}, {1}, {2}},
+        {"setHdrLevel", 111, 1, [](P& p) { EXPECT_TRUE(p.setHdrLevel(E_HDR_MIDDLE, 0)); }, {1, 0},
+         {1, 0}},
+        {"getAutoDetectHdrLevel", 112, 1, [](P& p) { EXPECT_TRUE(p.getAutoDetectHdrLevel(1)); },
+         {1}, {1}},
+        {"setAutoDetectHdrLevel", 113, 1,
+         [](P& p) { EXPECT_TRUE(p.setAutoDetectHdrLevel(true, 0)); }, {1, 0}, {1, 0}},
+        {"IsHdrEnable", 114, 0, [](P& p) { EXPECT_FALSE(p.IsHdrEnable(0)); }, {0}, {0}},
+        {"getUltraBlackWhite", 138, 0,
+         [](P& p) {
+             ST_ULTRA_BLACK_WHITE bw = p.getUltraBlackWhite();
+             EXPECT_EQ(bw.u8UltraBlackLevel, 7);
+             EXPECT_EQ(bw.u8UltraWhiteLevel, 9);
+         },
+         {}, {}, {7, 9}},
+        {"setUltraBlackWhite", 139, 1,
+         [](P& p) { EXPECT_TRUE(p.setUltraBlackWhite(ST_ULTRA_BLACK_WHITE{200, 5})); }, {200, 5},
+         {200, 5}},
+        {"getPQDelayTime", 117, 35, [](P& p) { EXPECT_EQ(p.getPQDelayTime(0), 35); }, {0}, {0}},
+        {"getSwdrInfo", 140, 1,
+         [](P& p) {
+             uint16_t index = 0, count = 0;
+             EXPECT_TRUE(p.getSwdrInfo(&index, &count, 1));
+             EXPECT_EQ(index, 3);
+             EXPECT_EQ(count, 7);
+         },
+         {1}, {1}, {3, 7}},
+        {"setSwdrLevel", 141, 1, [](P& p) { EXPECT_TRUE(p.setSwdrLevel(65535, 0)); }, {65535, 0},
+         {65535, 0}},
+        {"getSwdrLevel", 142, 1,
+         [](P& p) {
+             uint16_t index = 0;
+             EXPECT_TRUE(p.getSwdrLevel(&index, 0));
+             EXPECT_EQ(index, 2);
+         },
+         {0}, {0}, {2}},
+    });
+}
+
+TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
+    // Flag rows: the last flag is false and the result true, so a reader that
+    // takes one flag too few or too many gets the wrong result.
+    std::vector<int32_t> flags16(16, 1), flags10(10, 1);
+    flags16[15] = 0;
+    flags10[9] = 0;
+    runRows({
+        {"getPqStatus", 143, 1,
+         [](P& p) {
+             uint8_t status = 0;
+             EXPECT_TRUE(p.getPqStatus(E_LUMO_PQ_HSY, 1, &status));
+             EXPECT_EQ(status, 5);
+         },
+         {2, 1}, {2, 1}, {5}},
+        {"setPqStatus", 144, 1, [](P& p) { EXPECT_TRUE(p.setPqStatus(E_LUMO_PQ_GAMMA, 0, 255)); },
+         {3, 0, 255}, {3, 0, 255}},
+        {"resetPq", 145, 1, [](P& p) { EXPECT_TRUE(p.resetPq(E_LUMO_PQ_DLC, 2)); }, {0, 2},
+         {0, 2}},
+        {"getPqRange of 2", 146, 1,
+         [](P& p) {
+             int32_t mins[3] = {9, 9, 9}, maxs[3] = {9, 9, 9};
+             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_HSY_SATURATION, 1, mins, maxs, 2};
+             EXPECT_TRUE(p.getPqRange(&info));
+             EXPECT_EQ(std::vector<int32_t>(mins, mins + 3), (std::vector<int32_t>{0, 1, 9}));
+             EXPECT_EQ(std::vector<int32_t>(maxs, maxs + 3), (std::vector<int32_t>{0, 1, 9}));
+         },
+         {1, 1, 2}, {1, 1, 2}, {0, 0, 1, 1}},
+        {"getPqRange of 0 reads only the result", 146, 1,
+         [](P& p) {
+             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_GAMMA, 0, nullptr, nullptr, 0};
+             EXPECT_TRUE(p.getPqRange(&info));
+         },
+         {3, 0, 0}, {3, 0, 0}},
+        {"setPqValue", 147, 1,
+         [](P& p) {
+             EXPECT_TRUE(p.setPqValue(E_LUMO_PQ_MODEL_GAMMA, E_LUMO_PQ_MODELITEM_FLESH, 0, -5));
+         },
+         {3, 6, 0, -5}, {3, 6, 0, -5}},
+        {"getPqValue", 148, 1,
+         [](P& p) {
+             int32_t values[4] = {9, 9, 9, 9};
+             EXPECT_TRUE(p.getPqValue(E_LUMO_PQ_MODEL_HSY_HUE, 1, values, 3));
+             EXPECT_EQ(std::vector<int32_t>(values, values + 4), (std::vector<int32_t>{-5, 0, 5, 9}));
+         },
+         {0, 1, 3}, {0, 1, 3}, {-5, 0, 5}},
+        {"setAdvanceColor", 125, 1,
+         [](P& p) { EXPECT_TRUE(p.setAdvanceColor(200, E_LUMO_COLOR_WIN15, E_LUMO_HSB_BRIGHTNESS)); },
+         {200, 15, 2}, {200, 15, 2}},
+        {"setAdvanceColorEnable", 126, 1, [](P& p) { EXPECT_TRUE(p.setAdvanceColorEnable(true)); },
+         {1}, {1}},
+        {"getAdvanceColor of 16", 127, 1,
+         [](P& p) {
+             uint16_t values[17];
+             std::fill(std::begin(values), std::end(values), 9);
+             EXPECT_TRUE(p.getAdvanceColor(values, 16, E_LUMO_HSB_SATURATION));
+             EXPECT_EQ(std::vector<int32_t>(values, values + 16), iota(100, 16));
+             EXPECT_EQ(values[16], 9);
+         },
+         {16, 1}, {16, 1}, iota(100, 16)},
+        {"getAdvanceColorEnable", 128, 1,
+         [](P& p) {
+             bool on = false;
+             EXPECT_TRUE(p.getAdvanceColorEnable(&on));
+             EXPECT_TRUE(on);
+         },
+         {}, {}, {1}},
+        {"getAdvanceColorIniSetting reads sixteen flags", 129, 1,
+         [](P& p) {
+             ST_LUMO_ADVANCED_COLOR_SETTING s{};
+             EXPECT_TRUE(p.getAdvanceColorIniSetting(&s));
+             EXPECT_TRUE(s.bColorWIN0);
+             EXPECT_TRUE(s.bColorWIN14);
+             EXPECT_FALSE(s.bColorWIN15);
+         },
+         {}, {}, flags16},
+        {"resetAdvanceColor", 130, 1, [](P& p) { EXPECT_TRUE(p.resetAdvanceColor()); }, {}, {}},
+        {"setGamma", 131, 1, [](P& p) { EXPECT_TRUE(p.setGamma(255, E_LUMO_GAMMATABLE_BLUE)); },
+         {255, 2}, {255, 2}},
+        {"setIrePattern off is 65535", 132, 1,
+         [](P& p) { EXPECT_TRUE(p.setIrePattern(E_LUMO_GAMMA_IRE_OFF)); }, {65535}, {65535}},
+        {"setGammaEnable", 133, 0, [](P& p) { EXPECT_FALSE(p.setGammaEnable(false)); }, {0}, {0}},
+        {"getGamma of 10", 134, 1,
+         [](P& p) {
+             uint16_t values[11];
+             std::fill(std::begin(values), std::end(values), 9);
+             EXPECT_TRUE(p.getGamma(values, 10, E_LUMO_GAMMATABLE_GREEN));
+             EXPECT_EQ(std::vector<int32_t>(values, values + 10), iota(65526, 10));
+             EXPECT_EQ(values[10], 9);
+         },
+         {10, 1}, {10, 1}, iota(65526, 10)},
+        {"getGammaEnable", 135, 1,
+         [](P& p) {
+             bool on = true;
+             EXPECT_TRUE(p.getGammaEnable(&on));
+             EXPECT_FALSE(on);
+         },
+         {}, {}, {0}},
+        {"getGammaIniSetting reads ten flags", 136, 1,
+         [](P& p) {
+             ST_LUMO_IRE_SETTING s{};
+             EXPECT_TRUE(p.getGammaIniSetting(&s));
+             EXPECT_TRUE(s.b10Ire);
+             EXPECT_TRUE(s.b90Ire);
+             EXPECT_FALSE(s.b100Ire);
+         },
+         {}, {}, flags10},
+        {"resetGamma", 137, 1, [](P& p) { EXPECT_TRUE(p.resetGamma()); }, {}, {}},
+    });
 }
 
 TEST(PictureWire, OsdWindowStubKeepsTheLow16Bits) {
