@@ -165,10 +165,19 @@ constexpr int16_t kTimingCount = int16_t(sizeof(kTimings) / sizeof(kTimings[0]))
 // Value range of each PQ model, the same for every item.
 bool pqRange(int32_t model, int32_t& lo, int32_t& hi) {
     switch (model) {
-        case E_LUMO_PQ_MODEL_HSY_HUE: lo = -50; hi = 50; return true;
+        case E_LUMO_PQ_MODEL_HSY_HUE:
+            lo = -50;
+            hi = 50;
+            return true;
         case E_LUMO_PQ_MODEL_HSY_SATURATION:
-        case E_LUMO_PQ_MODEL_HSY_LUMINANCE: lo = 0; hi = 100; return true;
-        case E_LUMO_PQ_MODEL_GAMMA: lo = 0; hi = 255; return true;
+        case E_LUMO_PQ_MODEL_HSY_LUMINANCE:
+            lo = 0;
+            hi = 100;
+            return true;
+        case E_LUMO_PQ_MODEL_GAMMA:
+            lo = 0;
+            hi = 255;
+            return true;
         default: return false;
     }
 }
@@ -302,8 +311,8 @@ int32_t PictureSession::getBacklightMinValue() { return kBacklightMin; }
 
 void PictureSession::setBacklight(int32_t value) {
     Mutex::Autolock l(mState->lock);
-    mState->backlight = value < kBacklightMin ? kBacklightMin
-                                              : (value > kBacklightMax ? kBacklightMax : value);
+    mState->backlight =
+        value < kBacklightMin ? kBacklightMin : (value > kBacklightMax ? kBacklightMax : value);
 }
 
 void PictureSession::enableBacklight() {
@@ -624,8 +633,8 @@ int32_t PictureSession::getDlcLumAverageTemporary() { return 128; }
 int32_t PictureSession::getDlcLumTotalCount() { return int32_t(kPanelWidth * kPanelHeight); }
 
 // The output pattern when on, else a grey ramp from left to right.
-void PictureSession::getPixelRgb(int32_t /*eStage*/, int16_t x, int16_t /*y*/,
-                                 int32_t /*eWindow*/, GET_RGB_DATA& rgbData) {
+void PictureSession::getPixelRgb(int32_t /*eStage*/, int16_t x, int16_t /*y*/, int32_t /*eWindow*/,
+                                 GET_RGB_DATA& rgbData) {
     Mutex::Autolock l(mState->lock);
     if (mState->outputPattern) {
         rgbData = {uint16_t(mState->patternRgb[0]), uint16_t(mState->patternRgb[1]),
@@ -937,8 +946,7 @@ bool PictureSession::setAdvanceColorEnable(bool bEnable) {
 
 bool PictureSession::getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length,
                                      EN_LUMO_HSB_TYPE enHsbType) {
-    if (enHsbType < E_LUMO_HSB_HUE || enHsbType >= E_LUMO_HSB_MAX ||
-        u8Length > E_LUMO_COLOR_MAX) {
+    if (enHsbType < E_LUMO_HSB_HUE || enHsbType >= E_LUMO_HSB_MAX || u8Length > E_LUMO_COLOR_MAX) {
         return false;
     }
     Mutex::Autolock l(mState->lock);

@@ -93,7 +93,7 @@ public:
     std::map<int32_t, uint16_t> swdrLevel;
 
     // PQ model, advance colour and gamma IRE.
-    std::map<std::pair<int32_t, uint32_t>, uint8_t> pqStatus;             // (type, window)
+    std::map<std::pair<int32_t, uint32_t>, uint8_t> pqStatus;              // (type, window)
     std::map<std::pair<int32_t, uint32_t>, std::vector<int32_t>> pqValue;  // (model, window)
     uint16_t advanceColor[3][16] = {};  // per HSB type and colour window
     bool advanceColorOn = false;
@@ -139,7 +139,8 @@ public:
     void setCropWindow(int32_t h, int32_t w, int32_t y, int32_t x) override;
     void setDemoMode(int32_t demoModeType) override;
     void setDisplayWindow(int32_t h, int32_t w, int32_t y, int32_t x) override;
-    void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve, int32_t* darkCurve) override;
+    void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve,
+                                 int32_t* darkCurve) override;
     void setFilm(int32_t filmMode) override;
     void setMfc(EN_MFC_MODE enMode) override;
     bool setMpegNoiseReduction(int32_t enMNRMode) override;
@@ -164,7 +165,8 @@ public:
     void setDebugMode(bool mode) override;
     bool disableOsdWindow(int32_t win) override;
     bool disableAllOsdWindow() override;
-    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) override;
+    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY,
+                      uint16_t u16Height) override;
     void setColorRange(bool colorRange0_255) override;
     int32_t getCustomerPqRuleNumber() override;
     int32_t getStatusNumberByCustomerPqRule(int32_t ruleType) override;
@@ -172,11 +174,13 @@ public:
     bool moveWindow() override;
     void enableBacklight() override;
     void disableBacklight() override;
-    void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length, void* para) override;
+    void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length,
+                             void* para) override;
     void getDlcLumArray(int32_t* pArray, int32_t arrayLen) override;
     int32_t getDlcLumAverageTemporary() override;
     int32_t getDlcLumTotalCount() override;
-    void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow, GET_RGB_DATA& rgbData) override;
+    void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow,
+                     GET_RGB_DATA& rgbData) override;
     bool getPixelInfo(Screen_Pixel_Info* pPixInfo) override;
     bool switchDlcCurve(int16_t dlcCurveIndex) override;
     bool setSwingLevel(int16_t swingLevel) override;
@@ -253,18 +257,23 @@ public:
     bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) override;
     bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) override;
     bool getPqRange(ST_LUMO_PQ_RANGE_INFO* pstInfo) override;
-    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId, int32_t s32Value) override;
-    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value, uint8_t u8Length) override;
-    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) override;
+    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId,
+                    int32_t s32Value) override;
+    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value,
+                    uint8_t u8Length) override;
+    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                         EN_LUMO_HSB_TYPE enHsbType) override;
     bool setAdvanceColorEnable(bool bEnable) override;
-    bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length, EN_LUMO_HSB_TYPE enHsbType) override;
+    bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length,
+                         EN_LUMO_HSB_TYPE enHsbType) override;
     bool getAdvanceColorEnable(bool* pbEnable) override;
     bool getAdvanceColorIniSetting(ST_LUMO_ADVANCED_COLOR_SETTING* pstColorSetting) override;
     bool resetAdvanceColor() override;
     bool setGamma(uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) override;
     bool setIrePattern(EN_LUMO_GAMMA_IRE_TYPE enIre) override;
     bool setGammaEnable(bool bEnable) override;
-    bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length, EN_LUMO_GAMMATABLE_TYPE enColor) override;
+    bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length,
+                  EN_LUMO_GAMMATABLE_TYPE enColor) override;
     bool getGammaEnable(bool* pbEnable) override;
     bool getGammaIniSetting(ST_LUMO_IRE_SETTING* pstIreSetting) override;
     bool resetGamma() override;

@@ -11,13 +11,13 @@ namespace android {
 
 // Limits of the blocks and lists that travel with a count or length.
 namespace picture {
-constexpr size_t kContrastCurveReadBytes = 128;   // getDynamicContrastCurve: 32 int32
-constexpr size_t kContrastCurveWriteBytes = 64;   // each curve of setDynamicContrastCurve: 16 int32
-constexpr size_t kColorSpaceRegValues = 48;       // GetFacColorSpaceRegValue
-constexpr size_t kColorSpaceTableValues = 16;     // SetFacColorSpace_*
-constexpr size_t kAdvanceColorValues = 16;        // getAdvanceColor: one per colour window
-constexpr size_t kGammaFactorValues = 10;         // getGamma
-constexpr int32_t kMaxDlcLumArray = 1024;         // getDlcLumArray entries served
+constexpr size_t kContrastCurveReadBytes = 128;  // getDynamicContrastCurve: 32 int32
+constexpr size_t kContrastCurveWriteBytes = 64;  // each curve of setDynamicContrastCurve: 16 int32
+constexpr size_t kColorSpaceRegValues = 48;      // GetFacColorSpaceRegValue
+constexpr size_t kColorSpaceTableValues = 16;    // SetFacColorSpace_*
+constexpr size_t kAdvanceColorValues = 16;       // getAdvanceColor: one per colour window
+constexpr size_t kGammaFactorValues = 10;        // getGamma
+constexpr int32_t kMaxDlcLumArray = 1024;        // getDlcLumArray entries served
 constexpr uint32_t kMaxTestPatternBytes = 64 * 1024;  // generateTestPattern block served
 }  // namespace picture
 
@@ -55,12 +55,14 @@ public:
     virtual void setCropWindow(int32_t h, int32_t w, int32_t y, int32_t x) = 0;
     virtual void setDemoMode(int32_t demoModeType) = 0;
     virtual void setDisplayWindow(int32_t h, int32_t w, int32_t y, int32_t x) = 0;
-    virtual void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve, int32_t* darkCurve) = 0;
+    virtual void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve,
+                                         int32_t* darkCurve) = 0;
     virtual void setFilm(int32_t filmMode) = 0;
     virtual void setMfc(EN_MFC_MODE enMode) = 0;
     virtual bool setMpegNoiseReduction(int32_t enMNRMode) = 0;
     virtual bool setNoiseReduction(int32_t nr) = 0;
-    virtual void setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green, int16_t u16Blue) = 0;
+    virtual void setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green,
+                                  int16_t u16Blue) = 0;
     virtual void setOverscan(int32_t bottom, int32_t top, int32_t right, int32_t left) = 0;
     virtual void setPictureModeBrightness(int16_t value) = 0;
     virtual void setPictureModeBrightness(int32_t setLocationType, int32_t value) = 0;
@@ -80,7 +82,8 @@ public:
     virtual void setDebugMode(bool mode) = 0;
     virtual bool disableOsdWindow(int32_t win) = 0;
     virtual bool disableAllOsdWindow() = 0;
-    virtual bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) = 0;
+    virtual bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width,
+                              uint16_t u16StartY, uint16_t u16Height) = 0;
     virtual void setColorRange(bool colorRange0_255) = 0;
     virtual int32_t getCustomerPqRuleNumber() = 0;
     virtual int32_t getStatusNumberByCustomerPqRule(int32_t ruleType) = 0;
@@ -88,11 +91,13 @@ public:
     virtual bool moveWindow() = 0;
     virtual void enableBacklight() = 0;
     virtual void disableBacklight() = 0;
-    virtual void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length, void* para) = 0;
+    virtual void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length,
+                                     void* para) = 0;
     virtual void getDlcLumArray(int32_t* pArray, int32_t arrayLen) = 0;
     virtual int32_t getDlcLumAverageTemporary() = 0;
     virtual int32_t getDlcLumTotalCount() = 0;
-    virtual void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow, GET_RGB_DATA& rgbData) = 0;
+    virtual void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow,
+                             GET_RGB_DATA& rgbData) = 0;
     virtual bool getPixelInfo(Screen_Pixel_Info* pPixInfo) = 0;
     virtual bool switchDlcCurve(int16_t dlcCurveIndex) = 0;
     virtual bool setSwingLevel(int16_t swingLevel) = 0;
@@ -148,7 +153,8 @@ public:
     virtual bool setOsdResolution(int32_t width, int32_t height) = 0;
     virtual bool lockOutputTiming(int32_t eOutputTiming) = 0;
     virtual bool unlockOutputTiming() = 0;
-    virtual int16_t GetSupportedTimingList(St_Timing_Info* pTimingInfoList, int16_t u16ListSize) = 0;
+    virtual int16_t GetSupportedTimingList(St_Timing_Info* pTimingInfoList,
+                                           int16_t u16ListSize) = 0;
     virtual int16_t GetSupportedTimingListCount() = 0;
     virtual uint16_t getCurrentTimingId() = 0;
     virtual bool getHdrLevel(E_HDR_LEVEL* pLevel, int32_t eWin) = 0;
@@ -169,22 +175,28 @@ public:
     virtual bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) = 0;
     virtual bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) = 0;
     virtual bool getPqRange(ST_LUMO_PQ_RANGE_INFO* pstInfo) = 0;
-    virtual bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId, int32_t s32Value) = 0;
-    virtual bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value, uint8_t u8Length) = 0;
-    virtual bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) = 0;
+    virtual bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem,
+                            uint32_t u32WinId, int32_t s32Value) = 0;
+    virtual bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value,
+                            uint8_t u8Length) = 0;
+    virtual bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                                 EN_LUMO_HSB_TYPE enHsbType) = 0;
     virtual bool setAdvanceColorEnable(bool bEnable) = 0;
-    virtual bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length, EN_LUMO_HSB_TYPE enHsbType) = 0;
+    virtual bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length,
+                                 EN_LUMO_HSB_TYPE enHsbType) = 0;
     virtual bool getAdvanceColorEnable(bool* pbEnable) = 0;
     virtual bool getAdvanceColorIniSetting(ST_LUMO_ADVANCED_COLOR_SETTING* pstColorSetting) = 0;
     virtual bool resetAdvanceColor() = 0;
     virtual bool setGamma(uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) = 0;
     virtual bool setIrePattern(EN_LUMO_GAMMA_IRE_TYPE enIre) = 0;
     virtual bool setGammaEnable(bool bEnable) = 0;
-    virtual bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length, EN_LUMO_GAMMATABLE_TYPE enColor) = 0;
+    virtual bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length,
+                          EN_LUMO_GAMMATABLE_TYPE enColor) = 0;
     virtual bool getGammaEnable(bool* pbEnable) = 0;
     virtual bool getGammaIniSetting(ST_LUMO_IRE_SETTING* pstIreSetting) = 0;
     virtual bool resetGamma() = 0;
-    virtual bool getSwdrInfo(uint16_t* pu16SwdrIndex, uint16_t* pu16SupportedCount, int32_t enWin) = 0;
+    virtual bool getSwdrInfo(uint16_t* pu16SwdrIndex, uint16_t* pu16SupportedCount,
+                             int32_t enWin) = 0;
     virtual bool setSwdrLevel(uint16_t u16SwdrIndex, int32_t enWin) = 0;
     virtual bool getSwdrLevel(uint16_t* pu16SwdrIndex, int32_t enWin) = 0;
 };
@@ -220,7 +232,8 @@ public:
     void setCropWindow(int32_t h, int32_t w, int32_t y, int32_t x) override;
     void setDemoMode(int32_t demoModeType) override;
     void setDisplayWindow(int32_t h, int32_t w, int32_t y, int32_t x) override;
-    void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve, int32_t* darkCurve) override;
+    void setDynamicContrastCurve(int32_t* normalCurve, int32_t* lightCurve,
+                                 int32_t* darkCurve) override;
     void setFilm(int32_t filmMode) override;
     void setMfc(EN_MFC_MODE enMode) override;
     bool setMpegNoiseReduction(int32_t enMNRMode) override;
@@ -245,7 +258,8 @@ public:
     void setDebugMode(bool mode) override;
     bool disableOsdWindow(int32_t win) override;
     bool disableAllOsdWindow() override;
-    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) override;
+    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY,
+                      uint16_t u16Height) override;
     void setColorRange(bool colorRange0_255) override;
     int32_t getCustomerPqRuleNumber() override;
     int32_t getStatusNumberByCustomerPqRule(int32_t ruleType) override;
@@ -253,11 +267,13 @@ public:
     bool moveWindow() override;
     void enableBacklight() override;
     void disableBacklight() override;
-    void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length, void* para) override;
+    void generateTestPattern(TEST_PATTERN_MODE ePatternMode, uint32_t u32Length,
+                             void* para) override;
     void getDlcLumArray(int32_t* pArray, int32_t arrayLen) override;
     int32_t getDlcLumAverageTemporary() override;
     int32_t getDlcLumTotalCount() override;
-    void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow, GET_RGB_DATA& rgbData) override;
+    void getPixelRgb(int32_t eStage, int16_t x, int16_t y, int32_t eWindow,
+                     GET_RGB_DATA& rgbData) override;
     bool getPixelInfo(Screen_Pixel_Info* pPixInfo) override;
     bool switchDlcCurve(int16_t dlcCurveIndex) override;
     bool setSwingLevel(int16_t swingLevel) override;
@@ -334,18 +350,23 @@ public:
     bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) override;
     bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) override;
     bool getPqRange(ST_LUMO_PQ_RANGE_INFO* pstInfo) override;
-    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId, int32_t s32Value) override;
-    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value, uint8_t u8Length) override;
-    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) override;
+    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId,
+                    int32_t s32Value) override;
+    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value,
+                    uint8_t u8Length) override;
+    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                         EN_LUMO_HSB_TYPE enHsbType) override;
     bool setAdvanceColorEnable(bool bEnable) override;
-    bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length, EN_LUMO_HSB_TYPE enHsbType) override;
+    bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length,
+                         EN_LUMO_HSB_TYPE enHsbType) override;
     bool getAdvanceColorEnable(bool* pbEnable) override;
     bool getAdvanceColorIniSetting(ST_LUMO_ADVANCED_COLOR_SETTING* pstColorSetting) override;
     bool resetAdvanceColor() override;
     bool setGamma(uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) override;
     bool setIrePattern(EN_LUMO_GAMMA_IRE_TYPE enIre) override;
     bool setGammaEnable(bool bEnable) override;
-    bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length, EN_LUMO_GAMMATABLE_TYPE enColor) override;
+    bool getGamma(uint16_t* pu16GammaFactor, uint8_t u8Length,
+                  EN_LUMO_GAMMATABLE_TYPE enColor) override;
     bool getGammaEnable(bool* pbEnable) override;
     bool getGammaIniSetting(ST_LUMO_IRE_SETTING* pstIreSetting) override;
     bool resetGamma() override;

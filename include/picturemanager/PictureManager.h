@@ -226,9 +226,12 @@ public:
     bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status);
     bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId);
     bool getPqRange(ST_LUMO_PQ_RANGE_INFO* pstInfo);
-    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId, int32_t s32Value);
-    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value, uint8_t u8Length);
-    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType);
+    bool setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM enModelItem, uint32_t u32WinId,
+                    int32_t s32Value);
+    bool getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value,
+                    uint8_t u8Length);
+    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                         EN_LUMO_HSB_TYPE enHsbType);
     bool setAdvanceColorEnable(bool bEnable);
     bool getAdvanceColor(uint16_t* pu16advColor, uint8_t u8Length, EN_LUMO_HSB_TYPE enHsbType);
     bool getAdvanceColorEnable(bool* pbEnable);

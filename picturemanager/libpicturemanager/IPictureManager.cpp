@@ -14,8 +14,8 @@ namespace lumo {
 template <>
 struct Codec<PQL_COLOR_TEMP_DATA> {
     static status_t write(Parcel& p, const PQL_COLOR_TEMP_DATA& v) {
-        return writeAll(p, v.u8RedGain, v.u8GreenGain, v.u8BlueGain, v.u8RedOffset,
-                        v.u8GreenOffset, v.u8BlueOffset);
+        return writeAll(p, v.u8RedGain, v.u8GreenGain, v.u8BlueGain, v.u8RedOffset, v.u8GreenOffset,
+                        v.u8BlueOffset);
     }
     static status_t read(const Parcel& p, PQL_COLOR_TEMP_DATA& v) {
         return readAllInto(p, v.u8RedGain, v.u8GreenGain, v.u8BlueGain, v.u8RedOffset,
@@ -38,8 +38,8 @@ struct Codec<PQL_COLOR_TEMPEX_DATA> {
 template <>
 struct Codec<St_Timing_Info> {
     static status_t write(Parcel& p, const St_Timing_Info& v) {
-        return writeAll(p, v.u16HResolution, v.u16VResolution, v.u16FrameRate,
-                        v.bProgressiveMode, v.u16TimingID);
+        return writeAll(p, v.u16HResolution, v.u16VResolution, v.u16FrameRate, v.bProgressiveMode,
+                        v.u16TimingID);
     }
     static status_t read(const Parcel& p, St_Timing_Info& v) {
         return readAllInto(p, v.u16HResolution, v.u16VResolution, v.u16FrameRate,
@@ -62,15 +62,14 @@ struct Codec<Screen_Pixel_Info> {
     static status_t write(Parcel& p, const Screen_Pixel_Info& v) {
         return writeAll(p, v.u32ReportPixelInfo_Version, v.u16ReportPixelInfo_Length, v.enStage,
                         v.u16RepWinColor, v.u16XStart, v.u16XEnd, v.u16YStart, v.u16YEnd,
-                        v.u16RCrMin, v.u16RCrMax, v.u16GYMin, v.u16GYMax, v.u16BCbMin,
-                        v.u16BCbMax, v.u32RCrSum, v.u32GYSum, v.u32BCbSum, v.bShowRepWin);
+                        v.u16RCrMin, v.u16RCrMax, v.u16GYMin, v.u16GYMax, v.u16BCbMin, v.u16BCbMax,
+                        v.u32RCrSum, v.u32GYSum, v.u32BCbSum, v.bShowRepWin);
     }
     static status_t read(const Parcel& p, Screen_Pixel_Info& v) {
-        return readAllInto(p, v.u32ReportPixelInfo_Version, v.u16ReportPixelInfo_Length,
-                           v.enStage, v.u16RepWinColor, v.u16XStart, v.u16XEnd, v.u16YStart,
-                           v.u16YEnd, v.u16RCrMin, v.u16RCrMax, v.u16GYMin, v.u16GYMax,
-                           v.u16BCbMin, v.u16BCbMax, v.u32RCrSum, v.u32GYSum, v.u32BCbSum,
-                           v.bShowRepWin);
+        return readAllInto(p, v.u32ReportPixelInfo_Version, v.u16ReportPixelInfo_Length, v.enStage,
+                           v.u16RepWinColor, v.u16XStart, v.u16XEnd, v.u16YStart, v.u16YEnd,
+                           v.u16RCrMin, v.u16RCrMax, v.u16GYMin, v.u16GYMax, v.u16BCbMin,
+                           v.u16BCbMax, v.u32RCrSum, v.u32GYSum, v.u32BCbSum, v.bShowRepWin);
     }
 };
 
@@ -89,14 +88,14 @@ struct Codec<ST_LUMO_ADVANCED_COLOR_SETTING> {
     static status_t write(Parcel& p, const ST_LUMO_ADVANCED_COLOR_SETTING& v) {
         return writeAll(p, v.bColorWIN0, v.bColorWIN1, v.bColorWIN2, v.bColorWIN3, v.bColorWIN4,
                         v.bColorWIN5, v.bColorWIN6, v.bColorWIN7, v.bColorWIN8, v.bColorWIN9,
-                        v.bColorWIN10, v.bColorWIN11, v.bColorWIN12, v.bColorWIN13,
-                        v.bColorWIN14, v.bColorWIN15);
+                        v.bColorWIN10, v.bColorWIN11, v.bColorWIN12, v.bColorWIN13, v.bColorWIN14,
+                        v.bColorWIN15);
     }
     static status_t read(const Parcel& p, ST_LUMO_ADVANCED_COLOR_SETTING& v) {
-        return readAllInto(p, v.bColorWIN0, v.bColorWIN1, v.bColorWIN2, v.bColorWIN3,
-                           v.bColorWIN4, v.bColorWIN5, v.bColorWIN6, v.bColorWIN7, v.bColorWIN8,
-                           v.bColorWIN9, v.bColorWIN10, v.bColorWIN11, v.bColorWIN12,
-                           v.bColorWIN13, v.bColorWIN14, v.bColorWIN15);
+        return readAllInto(p, v.bColorWIN0, v.bColorWIN1, v.bColorWIN2, v.bColorWIN3, v.bColorWIN4,
+                           v.bColorWIN5, v.bColorWIN6, v.bColorWIN7, v.bColorWIN8, v.bColorWIN9,
+                           v.bColorWIN10, v.bColorWIN11, v.bColorWIN12, v.bColorWIN13,
+                           v.bColorWIN14, v.bColorWIN15);
     }
 };
 
@@ -107,8 +106,8 @@ struct Codec<ST_LUMO_IRE_SETTING> {
                         v.b80Ire, v.b90Ire, v.b100Ire);
     }
     static status_t read(const Parcel& p, ST_LUMO_IRE_SETTING& v) {
-        return readAllInto(p, v.b10Ire, v.b20Ire, v.b30Ire, v.b40Ire, v.b50Ire, v.b60Ire,
-                           v.b70Ire, v.b80Ire, v.b90Ire, v.b100Ire);
+        return readAllInto(p, v.b10Ire, v.b20Ire, v.b30Ire, v.b40Ire, v.b50Ire, v.b60Ire, v.b70Ire,
+                           v.b80Ire, v.b90Ire, v.b100Ire);
     }
 };
 
@@ -310,33 +309,23 @@ void writeHeldValues(Parcel& reply, uint8_t length, size_t held, F&& get) {
 
 BpPictureManager::BpPictureManager(const sp<IBinder>& impl) : BpInterface<IPictureManager>(impl) {}
 
-void BpPictureManager::disconnect() {
-    lumo::call(remote(), descriptor, DISCONNECT);
-}
+void BpPictureManager::disconnect() { lumo::call(remote(), descriptor, DISCONNECT); }
 
-void BpPictureManager::disableDlc() {
-    lumo::call(remote(), descriptor, PICTURE_DISABLEDLC);
-}
+void BpPictureManager::disableDlc() { lumo::call(remote(), descriptor, PICTURE_DISABLEDLC); }
 
 void BpPictureManager::disableOverScan() {
     lumo::call(remote(), descriptor, PICTURE_DISABLEOVERSCAN);
 }
 
-void BpPictureManager::disableWindow() {
-    lumo::call(remote(), descriptor, PICTURE_DISABLEWINDOW);
-}
+void BpPictureManager::disableWindow() { lumo::call(remote(), descriptor, PICTURE_DISABLEWINDOW); }
 
-void BpPictureManager::enableDlc() {
-    lumo::call(remote(), descriptor, PICTURE_ENABLEDLC);
-}
+void BpPictureManager::enableDlc() { lumo::call(remote(), descriptor, PICTURE_ENABLEDLC); }
 
 void BpPictureManager::enableOverScan() {
     lumo::call(remote(), descriptor, PICTURE_ENABLEOVERSCAN);
 }
 
-void BpPictureManager::enableWindow() {
-    lumo::call(remote(), descriptor, PICTURE_ENABLEWINDOW);
-}
+void BpPictureManager::enableWindow() { lumo::call(remote(), descriptor, PICTURE_ENABLEWINDOW); }
 
 bool BpPictureManager::freezeImage() {
     return lumo::call<bool>(remote(), descriptor, PICTURE_FreezeImage);
@@ -418,7 +407,8 @@ bool BpPictureManager::setNoiseReduction(int32_t nr) {
     return lumo::call<bool>(remote(), descriptor, PICTURE_SetNoiseReduction, nr);
 }
 
-void BpPictureManager::setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green, int16_t u16Blue) {
+void BpPictureManager::setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green,
+                                        int16_t u16Blue) {
     lumo::call(remote(), descriptor, PICTURE_SetOutputPattern, bEnable, u16Red, u16Green, u16Blue);
 }
 
@@ -478,8 +468,10 @@ bool BpPictureManager::disableAllOsdWindow() {
     return lumo::call<bool>(remote(), descriptor, PICTURE_disableAllOsdWindow);
 }
 
-bool BpPictureManager::setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_setOsdWindow, win, u16StartX, u16Width, u16StartY, u16Height);
+bool BpPictureManager::setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width,
+                                    uint16_t u16StartY, uint16_t u16Height) {
+    return lumo::call<bool>(remote(), descriptor, PICTURE_setOsdWindow, win, u16StartX, u16Width,
+                            u16StartY, u16Height);
 }
 
 void BpPictureManager::setColorRange(bool colorRange0_255) {
@@ -491,11 +483,13 @@ int32_t BpPictureManager::getCustomerPqRuleNumber() {
 }
 
 int32_t BpPictureManager::getStatusNumberByCustomerPqRule(int32_t ruleType) {
-    return lumo::call<int32_t>(remote(), descriptor, PICTURE_getStatusNumberByCustomerPqRule, ruleType);
+    return lumo::call<int32_t>(remote(), descriptor, PICTURE_getStatusNumberByCustomerPqRule,
+                               ruleType);
 }
 
 bool BpPictureManager::setStatusByCustomerPqRule(int32_t ruleType, int32_t ruleStatus) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_setStatusByCustomerPqRule, ruleType, ruleStatus);
+    return lumo::call<bool>(remote(), descriptor, PICTURE_setStatusByCustomerPqRule, ruleType,
+                            ruleStatus);
 }
 
 bool BpPictureManager::moveWindow() {
@@ -543,11 +537,13 @@ bool BpPictureManager::setLocalDimmingMode(int16_t localDimingMode) {
 }
 
 bool BpPictureManager::setLocalDimmingBrightLevel(int16_t localDimingBrightLevel) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_setLocalDimmingBrightLevel, localDimingBrightLevel);
+    return lumo::call<bool>(remote(), descriptor, PICTURE_setLocalDimmingBrightLevel,
+                            localDimingBrightLevel);
 }
 
 bool BpPictureManager::turnOffLocalDimmingBacklight(bool bTurnOffLDBL) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_turnOffLocalDimmingBacklight, bTurnOffLDBL);
+    return lumo::call<bool>(remote(), descriptor, PICTURE_turnOffLocalDimmingBacklight,
+                            bTurnOffLDBL);
 }
 
 void BpPictureManager::setResolution(int8_t resolution) {
@@ -611,7 +607,8 @@ void BpPictureManager::EnableVideoOut(bool bEnable) {
 }
 
 bool BpPictureManager::setHLinearScaling(bool bEnable, bool bSign, uint16_t u16Delta) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_SETHLINEARSCALING, bEnable, bSign, u16Delta);
+    return lumo::call<bool>(remote(), descriptor, PICTURE_SETHLINEARSCALING, bEnable, bSign,
+                            u16Delta);
 }
 
 bool BpPictureManager::setMEMCMode(String8 cmd) {
@@ -766,8 +763,10 @@ bool BpPictureManager::resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) {
     return lumo::call<bool>(remote(), descriptor, PICTURE_resetPq, enType, u32WinId);
 }
 
-bool BpPictureManager::setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) {
-    return lumo::call<bool>(remote(), descriptor, PICTURE_SETADVANCECOLOR, u8Value, enColorType, enHsbType);
+bool BpPictureManager::setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                                       EN_LUMO_HSB_TYPE enHsbType) {
+    return lumo::call<bool>(remote(), descriptor, PICTURE_SETADVANCECOLOR, u8Value, enColorType,
+                            enHsbType);
 }
 
 bool BpPictureManager::setAdvanceColorEnable(bool bEnable) {
@@ -983,8 +982,7 @@ bool BpPictureManager::GetMfcDemoMode(int8_t* u8DemoMode, bool* bReverse) {
     return t.read<bool>();
 }
 
-bool BpPictureManager::getPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId,
-                                   uint8_t* pu8Status) {
+bool BpPictureManager::getPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t* pu8Status) {
     lumo::Transaction t(remote(), descriptor, PICTURE_getPqStatus);
     t.write(enType, u32WinId);
     t.send();
@@ -1016,8 +1014,8 @@ bool BpPictureManager::setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM
     return result;
 }
 
-bool BpPictureManager::getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId,
-                                  int32_t* ps32Value, uint8_t u8Length) {
+bool BpPictureManager::getPqValue(EN_LUMO_PQ_MODEL enModel, uint32_t u32WinId, int32_t* ps32Value,
+                                  uint8_t u8Length) {
     lumo::Transaction t(remote(), descriptor, PICTURE_getPqValue);
     t.write(enModel, u32WinId, u8Length);
     t.send();
@@ -1097,8 +1095,7 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
     Parcel unused;
     if (reply == nullptr) reply = &unused;
     switch (code) {
-        case DISCONNECT:
-            return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
+        case DISCONNECT: return lumo::serve(descriptor, data, reply, [this] { disconnect(); });
         case PICTURE_DISABLEDLC:
             return lumo::serve(descriptor, data, reply, [this] { disableDlc(); });
         case PICTURE_DISABLEOVERSCAN:
@@ -1130,45 +1127,77 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
         case PICTURE_ScaleWindow:
             return lumo::serve(descriptor, data, reply, [this] { return scaleWindow(); });
         case PICTURE_SelectWindow:
-            return lumo::serve(descriptor, data, reply, [this](int32_t windowId) { return selectWindow(windowId); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t windowId) { return selectWindow(windowId); });
         case PICTURE_SETASPECTRATIO:
-            return lumo::serve(descriptor, data, reply, [this](int32_t enAspectRatioTYpe) { setAspectRatio(enAspectRatioTYpe); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t enAspectRatioTYpe) {
+                setAspectRatio(enAspectRatioTYpe);
+            });
         case PICTURE_GETASPECTRATIO:
             return lumo::serve(descriptor, data, reply, [this] { return getAspectRatio(); });
         case PICTURE_SetBacklight:
-            return lumo::serve(descriptor, data, reply, [this](int32_t value) { setBacklight(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t value) { setBacklight(value); });
         case PICTURE_SetCropWindow:
-            return lumo::serve(descriptor, data, reply, [this](int32_t h, int32_t w, int32_t y, int32_t x) { setCropWindow(h, w, y, x); });
+            return lumo::serve(
+                descriptor, data, reply,
+                [this](int32_t h, int32_t w, int32_t y, int32_t x) { setCropWindow(h, w, y, x); });
         case PICTURE_SetDemoMode:
-            return lumo::serve(descriptor, data, reply, [this](int32_t demoModeType) { setDemoMode(demoModeType); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t demoModeType) { setDemoMode(demoModeType); });
         case PICTURE_SetDisplayWindow:
-            return lumo::serve(descriptor, data, reply, [this](int32_t h, int32_t w, int32_t y, int32_t x) { setDisplayWindow(h, w, y, x); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t h, int32_t w, int32_t y, int32_t x) {
+                                   setDisplayWindow(h, w, y, x);
+                               });
         case PICTURE_SETFILM:
-            return lumo::serve(descriptor, data, reply, [this](int32_t filmMode) { setFilm(filmMode); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t filmMode) { setFilm(filmMode); });
         case PICTURE_SETMFC:
-            return lumo::serve(descriptor, data, reply, [this](EN_MFC_MODE enMode) { setMfc(enMode); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](EN_MFC_MODE enMode) { setMfc(enMode); });
         case PICTURE_SETMPEGNR:
-            return lumo::serve(descriptor, data, reply, [this](int32_t enMNRMode) { return setMpegNoiseReduction(enMNRMode); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t enMNRMode) {
+                return setMpegNoiseReduction(enMNRMode);
+            });
         case PICTURE_SetNoiseReduction:
-            return lumo::serve(descriptor, data, reply, [this](int32_t nr) { return setNoiseReduction(nr); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t nr) { return setNoiseReduction(nr); });
         case PICTURE_SetOutputPattern:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable, int16_t u16Red, int16_t u16Green, int16_t u16Blue) { setOutputPattern(bEnable, u16Red, u16Green, u16Blue); });
+            return lumo::serve(
+                descriptor, data, reply,
+                [this](bool bEnable, int16_t u16Red, int16_t u16Green, int16_t u16Blue) {
+                    setOutputPattern(bEnable, u16Red, u16Green, u16Blue);
+                });
         case PICTURE_SetOverScan:
-            return lumo::serve(descriptor, data, reply, [this](int32_t bottom, int32_t top, int32_t right, int32_t left) { setOverscan(bottom, top, right, left); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t bottom, int32_t top, int32_t right, int32_t left) {
+                                   setOverscan(bottom, top, right, left);
+                               });
         case PICTURE_SetPictureModeBrightness1:
-            return lumo::serve(descriptor, data, reply, [this](int16_t value) { setPictureModeBrightness(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t value) { setPictureModeBrightness(value); });
         case PICTURE_SetPictureModeBrightness2:
-            return lumo::serve(descriptor, data, reply, [this](int32_t setLocationType, int32_t value) { setPictureModeBrightness(setLocationType, value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t setLocationType, int32_t value) {
+                                   setPictureModeBrightness(setLocationType, value);
+                               });
         case PICTURE_setPictureModeColor:
-            return lumo::serve(descriptor, data, reply, [this](int16_t value) { setPictureModeColor(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t value) { setPictureModeColor(value); });
         case PICTURE_setPictureModeContrast:
-            return lumo::serve(descriptor, data, reply, [this](int16_t value) { setPictureModeContrast(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t value) { setPictureModeContrast(value); });
         case PICTURE_setPictureModeSharpness:
-            return lumo::serve(descriptor, data, reply, [this](int16_t value) { setPictureModeSharpness(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t value) { setPictureModeSharpness(value); });
         case PICTURE_setPictureModeTint:
-            return lumo::serve(descriptor, data, reply, [this](int16_t value) { setPictureModeTint(value); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t value) { setPictureModeTint(value); });
         case PICTURE_SetPictureModeInputSource:
-            return lumo::serve(descriptor, data, reply, [this](int32_t inputSource) { setPictureModeInputSource(inputSource); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t inputSource) {
+                setPictureModeInputSource(inputSource);
+            });
         case PICTURE_setWindowInvisible:
             return lumo::serve(descriptor, data, reply, [this] { setWindowInvisible(); });
         case PICTURE_setWindowVisible:
@@ -1178,19 +1207,32 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
         case PICTURE_SetDebugMode:
             return lumo::serve(descriptor, data, reply, [this](bool mode) { setDebugMode(mode); });
         case PICTURE_disableOsdWindow:
-            return lumo::serve(descriptor, data, reply, [this](int32_t win) { return disableOsdWindow(win); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t win) { return disableOsdWindow(win); });
         case PICTURE_disableAllOsdWindow:
             return lumo::serve(descriptor, data, reply, [this] { return disableAllOsdWindow(); });
         case PICTURE_setOsdWindow:
-            return lumo::serve(descriptor, data, reply, [this](int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) { return setOsdWindow(win, u16StartX, u16Width, u16StartY, u16Height); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t win, uint16_t u16StartX, uint16_t u16Width,
+                                      uint16_t u16StartY, uint16_t u16Height) {
+                                   return setOsdWindow(win, u16StartX, u16Width, u16StartY,
+                                                       u16Height);
+                               });
         case PICTURE_setColorRange:
-            return lumo::serve(descriptor, data, reply, [this](bool colorRange0_255) { setColorRange(colorRange0_255); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool colorRange0_255) { setColorRange(colorRange0_255); });
         case PICTURE_getCustomerPqRuleNumber:
-            return lumo::serve(descriptor, data, reply, [this] { return getCustomerPqRuleNumber(); });
+            return lumo::serve(descriptor, data, reply,
+                               [this] { return getCustomerPqRuleNumber(); });
         case PICTURE_getStatusNumberByCustomerPqRule:
-            return lumo::serve(descriptor, data, reply, [this](int32_t ruleType) { return getStatusNumberByCustomerPqRule(ruleType); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t ruleType) {
+                return getStatusNumberByCustomerPqRule(ruleType);
+            });
         case PICTURE_setStatusByCustomerPqRule:
-            return lumo::serve(descriptor, data, reply, [this](int32_t ruleType, int32_t ruleStatus) { return setStatusByCustomerPqRule(ruleType, ruleStatus); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t ruleType, int32_t ruleStatus) {
+                                   return setStatusByCustomerPqRule(ruleType, ruleStatus);
+                               });
         case PICTURE_moveWindow:
             return lumo::serve(descriptor, data, reply, [this] { return moveWindow(); });
         case PICTURE_enableBacklight:
@@ -1198,47 +1240,68 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
         case PICTURE_disableBacklight:
             return lumo::serve(descriptor, data, reply, [this] { disableBacklight(); });
         case PICTURE_getDlcLumAverageTemporary:
-            return lumo::serve(descriptor, data, reply, [this] { return getDlcLumAverageTemporary(); });
+            return lumo::serve(descriptor, data, reply,
+                               [this] { return getDlcLumAverageTemporary(); });
         case PICTURE_getDlcLumTotalCount:
             return lumo::serve(descriptor, data, reply, [this] { return getDlcLumTotalCount(); });
         case PICTURE_switchDlcCurve:
-            return lumo::serve(descriptor, data, reply, [this](int16_t dlcCurveIndex) { return switchDlcCurve(dlcCurveIndex); });
+            return lumo::serve(descriptor, data, reply, [this](int16_t dlcCurveIndex) {
+                return switchDlcCurve(dlcCurveIndex);
+            });
         case PICTURE_setSwingLevel:
-            return lumo::serve(descriptor, data, reply, [this](int16_t swingLevel) { return setSwingLevel(swingLevel); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int16_t swingLevel) { return setSwingLevel(swingLevel); });
         case PICTURE_getDlcHistogramMax:
             return lumo::serve(descriptor, data, reply, [this] { return getDlcHistogramMax(); });
         case PICTURE_getDlcHistogramMin:
             return lumo::serve(descriptor, data, reply, [this] { return getDlcHistogramMin(); });
         case PICTURE_forceFreerun:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable, bool b3D) { return forceFreerun(bEnable, b3D); });
+            return lumo::serve(descriptor, data, reply, [this](bool bEnable, bool b3D) {
+                return forceFreerun(bEnable, b3D);
+            });
         case PICTURE_setLocalDimmingMode:
-            return lumo::serve(descriptor, data, reply, [this](int16_t localDimingMode) { return setLocalDimmingMode(localDimingMode); });
+            return lumo::serve(descriptor, data, reply, [this](int16_t localDimingMode) {
+                return setLocalDimmingMode(localDimingMode);
+            });
         case PICTURE_setLocalDimmingBrightLevel:
-            return lumo::serve(descriptor, data, reply, [this](int16_t localDimingBrightLevel) { return setLocalDimmingBrightLevel(localDimingBrightLevel); });
+            return lumo::serve(descriptor, data, reply, [this](int16_t localDimingBrightLevel) {
+                return setLocalDimmingBrightLevel(localDimingBrightLevel);
+            });
         case PICTURE_turnOffLocalDimmingBacklight:
-            return lumo::serve(descriptor, data, reply, [this](bool bTurnOffLDBL) { return turnOffLocalDimmingBacklight(bTurnOffLDBL); });
+            return lumo::serve(descriptor, data, reply, [this](bool bTurnOffLDBL) {
+                return turnOffLocalDimmingBacklight(bTurnOffLDBL);
+            });
         case SETRESOLUTION:
-            return lumo::serve(descriptor, data, reply, [this](int8_t resolution) { setResolution(resolution); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t resolution) { setResolution(resolution); });
         case GETRESOLUTION:
             return lumo::serve(descriptor, data, reply, [this] { return getResolution(); });
         case SETREPRODUCERATE:
-            return lumo::serve(descriptor, data, reply, [this](int32_t rate) { setReproduceRate(rate); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t rate) { setReproduceRate(rate); });
         case GETREPRODUCERATE:
             return lumo::serve(descriptor, data, reply, [this] { return getReproduceRate(); });
         case PICTURE_enter4K2KMode:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return enter4K2KMode(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return enter4K2KMode(bEnable); });
         case PICTURE_lock4K2KMode:
-            return lumo::serve(descriptor, data, reply, [this](bool bLock) { lock4K2KMode(bLock); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bLock) { lock4K2KMode(bLock); });
         case PICTURE_get4K2KMode:
             return lumo::serve(descriptor, data, reply, [this] { return get4K2KMode(); });
         case PICTURE_set4K2KMode:
-            return lumo::serve(descriptor, data, reply, [this](int32_t enOutPutTimming, int32_t enVexaMode) { return set4K2KMode(enOutPutTimming, enVexaMode); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t enOutPutTimming, int32_t enVexaMode) {
+                                   return set4K2KMode(enOutPutTimming, enVexaMode);
+                               });
         case PICTURE_is4K2KMode:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return is4K2KMode(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return is4K2KMode(bEnable); });
         case PICTURE_is3DTVPlugedIn:
             return lumo::serve(descriptor, data, reply, [this] { return is3DTVPlugedIn(); });
         case PICTURE_setUltraClear:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return setUltraClear(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return setUltraClear(bEnable); });
         case PICTURE_autoHDMIColorRange:
             return lumo::serve(descriptor, data, reply, [this] { return autoHDMIColorRange(); });
         case PICTURE_getHDMIColorFormat:
@@ -1246,101 +1309,161 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
         case PICTURE_disableAllDualWinMode:
             return lumo::serve(descriptor, data, reply, [this] { return disableAllDualWinMode(); });
         case PICTURE_EnableVideoOut:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { EnableVideoOut(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { EnableVideoOut(bEnable); });
         case PICTURE_SETHLINEARSCALING:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable, bool bSign, uint16_t u16Delta) { return setHLinearScaling(bEnable, bSign, u16Delta); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable, bool bSign, uint16_t u16Delta) {
+                                   return setHLinearScaling(bEnable, bSign, u16Delta);
+                               });
         case PICTURE_SETMEMCMODE:
-            return lumo::serve(descriptor, data, reply, [this](String8 cmd) { return setMEMCMode(cmd); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](String8 cmd) { return setMEMCMode(cmd); });
         case PICTURE_SETSCALERGAMMABYINDEX:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8Index) { setScalerGammaByIndex(u8Index); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8Index) { setScalerGammaByIndex(u8Index); });
         case PICTURE_ENABLEXVYCCCOMPENSATION:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable, int32_t eWin) { return enableXvyccCompensation(bEnable, eWin); });
+            return lumo::serve(descriptor, data, reply, [this](bool bEnable, int32_t eWin) {
+                return enableXvyccCompensation(bEnable, eWin);
+            });
         case PICTURE_keepScalerOutput4k2k:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return keepScalerOutput4k2k(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return keepScalerOutput4k2k(bEnable); });
         case PICTURE_sethdmipc:
-            return lumo::serve(descriptor, data, reply, [this](bool bEn) { return setHdmiPc(bEn); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEn) { return setHdmiPc(bEn); });
         case PICTURE_gethdmipc:
             return lumo::serve(descriptor, data, reply, [this] { return getHdmiPc(); });
         case PICTURE_panelInitial:
-            return lumo::serve(descriptor, data, reply, [this](String8 panelIniName) { return panelInitial(panelIniName); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](String8 panelIniName) { return panelInitial(panelIniName); });
         case PICTURE_setGammaParameter:
-            return lumo::serve(descriptor, data, reply, [this](int32_t index, int32_t value) { return setGammaParameter(index, value); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t index, int32_t value) {
+                return setGammaParameter(index, value);
+            });
         case PICTURE_SetGammaOnOff:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { SetGammaOnOff(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { SetGammaOnOff(bEnable); });
         case PICTURE_GetGammaOnOff:
             return lumo::serve(descriptor, data, reply, [this] { return GetGammaOnOff(); });
         case PICTURE_GetCurrentFacGammaIndex:
-            return lumo::serve(descriptor, data, reply, [this] { return GetCurrentFacGammaIndex(); });
+            return lumo::serve(descriptor, data, reply,
+                               [this] { return GetCurrentFacGammaIndex(); });
         case PICTURE_SetFacGammaTableByIndex:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8Index) { SetFacGammaTableByIndex(u8Index); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8Index) { SetFacGammaTableByIndex(u8Index); });
         case PICTURE_GetCurrentFacDLCCurveIndex:
-            return lumo::serve(descriptor, data, reply, [this] { return GetCurrentFacDLCCurveIndex(); });
+            return lumo::serve(descriptor, data, reply,
+                               [this] { return GetCurrentFacDLCCurveIndex(); });
         case PICTURE_SetFacDLCCurveByIndex:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8Index) { SetFacDLCCurveByIndex(u8Index); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8Index) { SetFacDLCCurveByIndex(u8Index); });
         case PICTURE_GetDLCOnOff:
             return lumo::serve(descriptor, data, reply, [this] { return GetDLCOnOff(); });
         case PICTURE_GetDither:
             return lumo::serve(descriptor, data, reply, [this] { return GetDither(); });
         case PICTURE_SetDither:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8Dither) { SetDither(u8Dither); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8Dither) { SetDither(u8Dither); });
         case PICTURE_setFacTestPatternColor:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8MuteColor) { setFacTestPatternColor(u8MuteColor); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8MuteColor) { setFacTestPatternColor(u8MuteColor); });
         case PICTURE_getScalerMotion:
             return lumo::serve(descriptor, data, reply, [this] { return getScalerMotion(); });
         case PICTURE_isSupportedZoom:
             return lumo::serve(descriptor, data, reply, [this] { return isSupportedZoom(); });
         case PICTURE_setxvYCCEnable:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable, int8_t u8xvYCCmode) { return setxvYCCEnable(bEnable, u8xvYCCmode); });
+            return lumo::serve(descriptor, data, reply, [this](bool bEnable, int8_t u8xvYCCmode) {
+                return setxvYCCEnable(bEnable, u8xvYCCmode);
+            });
         case PICTURE_setOsdResolution:
-            return lumo::serve(descriptor, data, reply, [this](int32_t width, int32_t height) { return setOsdResolution(width, height); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t width, int32_t height) {
+                return setOsdResolution(width, height);
+            });
         case PICTURE_lockOutputTiming:
-            return lumo::serve(descriptor, data, reply, [this](int32_t eOutputTiming) { return lockOutputTiming(eOutputTiming); });
+            return lumo::serve(descriptor, data, reply, [this](int32_t eOutputTiming) {
+                return lockOutputTiming(eOutputTiming);
+            });
         case PICTURE_unlockOutputTiming:
             return lumo::serve(descriptor, data, reply, [this] { return unlockOutputTiming(); });
         case PICTURE_GetSupportedTimingListCount:
-            return lumo::serve(descriptor, data, reply, [this] { return GetSupportedTimingListCount(); });
+            return lumo::serve(descriptor, data, reply,
+                               [this] { return GetSupportedTimingListCount(); });
         case PICTURE_GetCurrentTimingId:
             return lumo::serve(descriptor, data, reply, [this] { return getCurrentTimingId(); });
         case PICTURE_SetHDRLevel:
-            return lumo::serve(descriptor, data, reply, [this](E_HDR_LEVEL enlevel, int32_t eWin) { return setHdrLevel(enlevel, eWin); });
+            return lumo::serve(descriptor, data, reply, [this](E_HDR_LEVEL enlevel, int32_t eWin) {
+                return setHdrLevel(enlevel, eWin);
+            });
         case PICTURE_GetAutoDetectHdrLevel:
-            return lumo::serve(descriptor, data, reply, [this](int32_t eWin) { return getAutoDetectHdrLevel(eWin); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t eWin) { return getAutoDetectHdrLevel(eWin); });
         case PICTURE_SetAutoDetectHdrLevel:
-            return lumo::serve(descriptor, data, reply, [this](bool bAuto, int32_t eWin) { return setAutoDetectHdrLevel(bAuto, eWin); });
+            return lumo::serve(descriptor, data, reply, [this](bool bAuto, int32_t eWin) {
+                return setAutoDetectHdrLevel(bAuto, eWin);
+            });
         case PICTURE_IsHdrEnable:
-            return lumo::serve(descriptor, data, reply, [this](int32_t eWin) { return IsHdrEnable(eWin); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t eWin) { return IsHdrEnable(eWin); });
         case PICTURE_GetUltraBlackWhite:
             return lumo::serve(descriptor, data, reply, [this] { return getUltraBlackWhite(); });
         case PICTURE_SetUltraBlackWhite:
-            return lumo::serve(descriptor, data, reply, [this](ST_ULTRA_BLACK_WHITE stUltraBlackWhite) { return setUltraBlackWhite(stUltraBlackWhite); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](ST_ULTRA_BLACK_WHITE stUltraBlackWhite) {
+                                   return setUltraBlackWhite(stUltraBlackWhite);
+                               });
         case PICTURE_SetMfcDemoMode:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8DemoMode, bool bReverse) { return SetMfcDemoMode(u8DemoMode, bReverse); });
+            return lumo::serve(descriptor, data, reply, [this](int8_t u8DemoMode, bool bReverse) {
+                return SetMfcDemoMode(u8DemoMode, bReverse);
+            });
         case PICTURE_GetMfcLevel:
             return lumo::serve(descriptor, data, reply, [this] { return GetMfcLevel(); });
         case PICTURE_SetMfcLevel:
-            return lumo::serve(descriptor, data, reply, [this](int8_t u8MfcLevel) { return SetMfcLevel(u8MfcLevel); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int8_t u8MfcLevel) { return SetMfcLevel(u8MfcLevel); });
         case PICTURE_GETPQDELAYTIME:
-            return lumo::serve(descriptor, data, reply, [this](int32_t eWin) { return getPQDelayTime(eWin); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](int32_t eWin) { return getPQDelayTime(eWin); });
         case PICTURE_setPqStatus:
-            return lumo::serve(descriptor, data, reply, [this](EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) { return setPqStatus(enType, u32WinId, u8Status); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) {
+                                   return setPqStatus(enType, u32WinId, u8Status);
+                               });
         case PICTURE_resetPq:
-            return lumo::serve(descriptor, data, reply, [this](EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) { return resetPq(enType, u32WinId); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) {
+                                   return resetPq(enType, u32WinId);
+                               });
         case PICTURE_SETADVANCECOLOR:
-            return lumo::serve(descriptor, data, reply, [this](uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) { return setAdvanceColor(u8Value, enColorType, enHsbType); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                                      EN_LUMO_HSB_TYPE enHsbType) {
+                                   return setAdvanceColor(u8Value, enColorType, enHsbType);
+                               });
         case PICTURE_SETADVANCECOLORENABLE:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return setAdvanceColorEnable(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return setAdvanceColorEnable(bEnable); });
         case PICTURE_RESETADVANCECOLOR:
             return lumo::serve(descriptor, data, reply, [this] { return resetAdvanceColor(); });
         case PICTURE_SETGAMMA:
-            return lumo::serve(descriptor, data, reply, [this](uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) { return setGamma(u8Value, enColor); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) {
+                                   return setGamma(u8Value, enColor);
+                               });
         case PICTURE_SETIREPATTERN:
-            return lumo::serve(descriptor, data, reply, [this](EN_LUMO_GAMMA_IRE_TYPE enIre) { return setIrePattern(enIre); });
+            return lumo::serve(descriptor, data, reply, [this](EN_LUMO_GAMMA_IRE_TYPE enIre) {
+                return setIrePattern(enIre);
+            });
         case PICTURE_SETGAMMAENABLE:
-            return lumo::serve(descriptor, data, reply, [this](bool bEnable) { return setGammaEnable(bEnable); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](bool bEnable) { return setGammaEnable(bEnable); });
         case PICTURE_RESETGAMMA:
             return lumo::serve(descriptor, data, reply, [this] { return resetGamma(); });
         case PICTURE_SetSwdrLevel:
-            return lumo::serve(descriptor, data, reply, [this](uint16_t u16SwdrIndex, int32_t enWin) { return setSwdrLevel(u16SwdrIndex, enWin); });
+            return lumo::serve(descriptor, data, reply,
+                               [this](uint16_t u16SwdrIndex, int32_t enWin) {
+                                   return setSwdrLevel(u16SwdrIndex, enWin);
+                               });
         // ---- out-values, blocks and lists ----
         case PICTURE_GetDynamicContrastCurve: {
             if (!data.enforceInterface(descriptor)) return lumo::kBadToken;
@@ -1546,10 +1669,9 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
             if (!data.enforceInterface(descriptor)) return lumo::kBadToken;
             auto length = lumo::read<uint8_t>(data);
             auto hsb = lumo::read<EN_LUMO_HSB_TYPE>(data);
-            writeHeldValues(*reply, length, picture::kAdvanceColorValues,
-                            [&](uint16_t* values, uint8_t n) {
-                                return getAdvanceColor(values, n, hsb);
-                            });
+            writeHeldValues(
+                *reply, length, picture::kAdvanceColorValues,
+                [&](uint16_t* values, uint8_t n) { return getAdvanceColor(values, n, hsb); });
             return NO_ERROR;
         }
         case PICTURE_GETADVANCECOLORENABLE:
@@ -1568,10 +1690,9 @@ status_t BnPictureManager::onTransact(uint32_t code, const Parcel& data, Parcel*
             if (!data.enforceInterface(descriptor)) return lumo::kBadToken;
             auto length = lumo::read<uint8_t>(data);
             auto color = lumo::read<EN_LUMO_GAMMATABLE_TYPE>(data);
-            writeHeldValues(*reply, length, picture::kGammaFactorValues,
-                            [&](uint16_t* values, uint8_t n) {
-                                return getGamma(values, n, color);
-                            });
+            writeHeldValues(
+                *reply, length, picture::kGammaFactorValues,
+                [&](uint16_t* values, uint8_t n) { return getGamma(values, n, color); });
             return NO_ERROR;
         }
         case PICTURE_GETGAMMAENABLE:

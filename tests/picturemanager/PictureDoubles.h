@@ -21,8 +21,8 @@ public:
     std::vector<int32_t> args;
     std::atomic<int> calls{0};
     int32_t answer = 0;
-    std::vector<int32_t> outs;  // out-values handed back, in order
-    std::string text;           // the last string argument
+    std::vector<int32_t> outs;   // out-values handed back, in order
+    std::string text;            // the last string argument
     std::vector<uint8_t> bytes;  // the last raw image received
     PanelProperty panel{0, 0};
     std::vector<St_Timing_Info> timings;
@@ -36,118 +36,264 @@ public:
     void enableWindow() override { seen("enableWindow", {}); }
     bool freezeImage() override { return seen("freezeImage", {}) != 0; }
     int32_t getBacklight() override { return static_cast<int32_t>(seen("getBacklight", {})); }
-    int32_t getBacklightMaxValue() override { return static_cast<int32_t>(seen("getBacklightMaxValue", {})); }
-    int32_t getBacklightMinValue() override { return static_cast<int32_t>(seen("getBacklightMinValue", {})); }
+    int32_t getBacklightMaxValue() override {
+        return static_cast<int32_t>(seen("getBacklightMaxValue", {}));
+    }
+    int32_t getBacklightMinValue() override {
+        return static_cast<int32_t>(seen("getBacklightMinValue", {}));
+    }
     int32_t getDemoMode() override { return static_cast<int32_t>(seen("getDemoMode", {})); }
-    int16_t getDlcAverageLuma() override { return static_cast<int16_t>(seen("getDlcAverageLuma", {})); }
+    int16_t getDlcAverageLuma() override {
+        return static_cast<int16_t>(seen("getDlcAverageLuma", {}));
+    }
     bool IsImageFreezed() override { return seen("IsImageFreezed", {}) != 0; }
     bool isOverscanEnabled() override { return seen("isOverscanEnabled", {}) != 0; }
     bool scaleWindow() override { return seen("scaleWindow", {}) != 0; }
     bool selectWindow(int32_t windowId) override { return seen("selectWindow", {windowId}) != 0; }
-    void setAspectRatio(int32_t enAspectRatioTYpe) override { seen("setAspectRatio", {enAspectRatioTYpe}); }
+    void setAspectRatio(int32_t enAspectRatioTYpe) override {
+        seen("setAspectRatio", {enAspectRatioTYpe});
+    }
     int32_t getAspectRatio() override { return static_cast<int32_t>(seen("getAspectRatio", {})); }
     void setBacklight(int32_t value) override { seen("setBacklight", {value}); }
-    void setCropWindow(int32_t h, int32_t w, int32_t y, int32_t x) override { seen("setCropWindow", {h, w, y, x}); }
+    void setCropWindow(int32_t h, int32_t w, int32_t y, int32_t x) override {
+        seen("setCropWindow", {h, w, y, x});
+    }
     void setDemoMode(int32_t demoModeType) override { seen("setDemoMode", {demoModeType}); }
-    void setDisplayWindow(int32_t h, int32_t w, int32_t y, int32_t x) override { seen("setDisplayWindow", {h, w, y, x}); }
+    void setDisplayWindow(int32_t h, int32_t w, int32_t y, int32_t x) override {
+        seen("setDisplayWindow", {h, w, y, x});
+    }
     void setFilm(int32_t filmMode) override { seen("setFilm", {filmMode}); }
     void setMfc(EN_MFC_MODE enMode) override { seen("setMfc", {int32_t(enMode)}); }
-    bool setMpegNoiseReduction(int32_t enMNRMode) override { return seen("setMpegNoiseReduction", {enMNRMode}) != 0; }
+    bool setMpegNoiseReduction(int32_t enMNRMode) override {
+        return seen("setMpegNoiseReduction", {enMNRMode}) != 0;
+    }
     bool setNoiseReduction(int32_t nr) override { return seen("setNoiseReduction", {nr}) != 0; }
-    void setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green, int16_t u16Blue) override { seen("setOutputPattern", {int32_t(bEnable), int32_t(u16Red), int32_t(u16Green), int32_t(u16Blue)}); }
-    void setOverscan(int32_t bottom, int32_t top, int32_t right, int32_t left) override { seen("setOverscan", {bottom, top, right, left}); }
-    void setPictureModeBrightness(int16_t value) override { seen("setPictureModeBrightness", {int32_t(value)}); }
-    void setPictureModeBrightness(int32_t setLocationType, int32_t value) override { seen("setPictureModeBrightness", {setLocationType, value}); }
-    void setPictureModeColor(int16_t value) override { seen("setPictureModeColor", {int32_t(value)}); }
-    void setPictureModeContrast(int16_t value) override { seen("setPictureModeContrast", {int32_t(value)}); }
-    void setPictureModeSharpness(int16_t value) override { seen("setPictureModeSharpness", {int32_t(value)}); }
-    void setPictureModeTint(int16_t value) override { seen("setPictureModeTint", {int32_t(value)}); }
-    void setPictureModeInputSource(int32_t inputSource) override { seen("setPictureModeInputSource", {inputSource}); }
+    void setOutputPattern(bool bEnable, int16_t u16Red, int16_t u16Green,
+                          int16_t u16Blue) override {
+        seen("setOutputPattern",
+             {int32_t(bEnable), int32_t(u16Red), int32_t(u16Green), int32_t(u16Blue)});
+    }
+    void setOverscan(int32_t bottom, int32_t top, int32_t right, int32_t left) override {
+        seen("setOverscan", {bottom, top, right, left});
+    }
+    void setPictureModeBrightness(int16_t value) override {
+        seen("setPictureModeBrightness", {int32_t(value)});
+    }
+    void setPictureModeBrightness(int32_t setLocationType, int32_t value) override {
+        seen("setPictureModeBrightness", {setLocationType, value});
+    }
+    void setPictureModeColor(int16_t value) override {
+        seen("setPictureModeColor", {int32_t(value)});
+    }
+    void setPictureModeContrast(int16_t value) override {
+        seen("setPictureModeContrast", {int32_t(value)});
+    }
+    void setPictureModeSharpness(int16_t value) override {
+        seen("setPictureModeSharpness", {int32_t(value)});
+    }
+    void setPictureModeTint(int16_t value) override {
+        seen("setPictureModeTint", {int32_t(value)});
+    }
+    void setPictureModeInputSource(int32_t inputSource) override {
+        seen("setPictureModeInputSource", {inputSource});
+    }
     void setWindowInvisible() override { seen("setWindowInvisible", {}); }
     void setWindowVisible() override { seen("setWindowVisible", {}); }
     bool unFreezeImage() override { return seen("unFreezeImage", {}) != 0; }
     void setDebugMode(bool mode) override { seen("setDebugMode", {int32_t(mode)}); }
     bool disableOsdWindow(int32_t win) override { return seen("disableOsdWindow", {win}) != 0; }
     bool disableAllOsdWindow() override { return seen("disableAllOsdWindow", {}) != 0; }
-    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY, uint16_t u16Height) override { return seen("setOsdWindow", {win, int32_t(u16StartX), int32_t(u16Width), int32_t(u16StartY), int32_t(u16Height)}) != 0; }
-    void setColorRange(bool colorRange0_255) override { seen("setColorRange", {int32_t(colorRange0_255)}); }
-    int32_t getCustomerPqRuleNumber() override { return static_cast<int32_t>(seen("getCustomerPqRuleNumber", {})); }
-    int32_t getStatusNumberByCustomerPqRule(int32_t ruleType) override { return static_cast<int32_t>(seen("getStatusNumberByCustomerPqRule", {ruleType})); }
-    bool setStatusByCustomerPqRule(int32_t ruleType, int32_t ruleStatus) override { return seen("setStatusByCustomerPqRule", {ruleType, ruleStatus}) != 0; }
+    bool setOsdWindow(int32_t win, uint16_t u16StartX, uint16_t u16Width, uint16_t u16StartY,
+                      uint16_t u16Height) override {
+        return seen("setOsdWindow", {win, int32_t(u16StartX), int32_t(u16Width), int32_t(u16StartY),
+                                     int32_t(u16Height)}) != 0;
+    }
+    void setColorRange(bool colorRange0_255) override {
+        seen("setColorRange", {int32_t(colorRange0_255)});
+    }
+    int32_t getCustomerPqRuleNumber() override {
+        return static_cast<int32_t>(seen("getCustomerPqRuleNumber", {}));
+    }
+    int32_t getStatusNumberByCustomerPqRule(int32_t ruleType) override {
+        return static_cast<int32_t>(seen("getStatusNumberByCustomerPqRule", {ruleType}));
+    }
+    bool setStatusByCustomerPqRule(int32_t ruleType, int32_t ruleStatus) override {
+        return seen("setStatusByCustomerPqRule", {ruleType, ruleStatus}) != 0;
+    }
     bool moveWindow() override { return seen("moveWindow", {}) != 0; }
     void enableBacklight() override { seen("enableBacklight", {}); }
     void disableBacklight() override { seen("disableBacklight", {}); }
-    int32_t getDlcLumAverageTemporary() override { return static_cast<int32_t>(seen("getDlcLumAverageTemporary", {})); }
-    int32_t getDlcLumTotalCount() override { return static_cast<int32_t>(seen("getDlcLumTotalCount", {})); }
-    bool switchDlcCurve(int16_t dlcCurveIndex) override { return seen("switchDlcCurve", {int32_t(dlcCurveIndex)}) != 0; }
-    bool setSwingLevel(int16_t swingLevel) override { return seen("setSwingLevel", {int32_t(swingLevel)}) != 0; }
-    int16_t getDlcHistogramMax() override { return static_cast<int16_t>(seen("getDlcHistogramMax", {})); }
-    int16_t getDlcHistogramMin() override { return static_cast<int16_t>(seen("getDlcHistogramMin", {})); }
-    bool forceFreerun(bool bEnable, bool b3D) override { return seen("forceFreerun", {int32_t(bEnable), int32_t(b3D)}) != 0; }
-    bool setLocalDimmingMode(int16_t localDimingMode) override { return seen("setLocalDimmingMode", {int32_t(localDimingMode)}) != 0; }
-    bool setLocalDimmingBrightLevel(int16_t localDimingBrightLevel) override { return seen("setLocalDimmingBrightLevel", {int32_t(localDimingBrightLevel)}) != 0; }
-    bool turnOffLocalDimmingBacklight(bool bTurnOffLDBL) override { return seen("turnOffLocalDimmingBacklight", {int32_t(bTurnOffLDBL)}) != 0; }
+    int32_t getDlcLumAverageTemporary() override {
+        return static_cast<int32_t>(seen("getDlcLumAverageTemporary", {}));
+    }
+    int32_t getDlcLumTotalCount() override {
+        return static_cast<int32_t>(seen("getDlcLumTotalCount", {}));
+    }
+    bool switchDlcCurve(int16_t dlcCurveIndex) override {
+        return seen("switchDlcCurve", {int32_t(dlcCurveIndex)}) != 0;
+    }
+    bool setSwingLevel(int16_t swingLevel) override {
+        return seen("setSwingLevel", {int32_t(swingLevel)}) != 0;
+    }
+    int16_t getDlcHistogramMax() override {
+        return static_cast<int16_t>(seen("getDlcHistogramMax", {}));
+    }
+    int16_t getDlcHistogramMin() override {
+        return static_cast<int16_t>(seen("getDlcHistogramMin", {}));
+    }
+    bool forceFreerun(bool bEnable, bool b3D) override {
+        return seen("forceFreerun", {int32_t(bEnable), int32_t(b3D)}) != 0;
+    }
+    bool setLocalDimmingMode(int16_t localDimingMode) override {
+        return seen("setLocalDimmingMode", {int32_t(localDimingMode)}) != 0;
+    }
+    bool setLocalDimmingBrightLevel(int16_t localDimingBrightLevel) override {
+        return seen("setLocalDimmingBrightLevel", {int32_t(localDimingBrightLevel)}) != 0;
+    }
+    bool turnOffLocalDimmingBacklight(bool bTurnOffLDBL) override {
+        return seen("turnOffLocalDimmingBacklight", {int32_t(bTurnOffLDBL)}) != 0;
+    }
     void setResolution(int8_t resolution) override { seen("setResolution", {int32_t(resolution)}); }
     int8_t getResolution() override { return static_cast<int8_t>(seen("getResolution", {})); }
     void setReproduceRate(int32_t rate) override { seen("setReproduceRate", {rate}); }
-    int32_t getReproduceRate() override { return static_cast<int32_t>(seen("getReproduceRate", {})); }
-    bool enter4K2KMode(bool bEnable) override { return seen("enter4K2KMode", {int32_t(bEnable)}) != 0; }
+    int32_t getReproduceRate() override {
+        return static_cast<int32_t>(seen("getReproduceRate", {}));
+    }
+    bool enter4K2KMode(bool bEnable) override {
+        return seen("enter4K2KMode", {int32_t(bEnable)}) != 0;
+    }
     void lock4K2KMode(bool bLock) override { seen("lock4K2KMode", {int32_t(bLock)}); }
     int32_t get4K2KMode() override { return static_cast<int32_t>(seen("get4K2KMode", {})); }
-    bool set4K2KMode(int32_t enOutPutTimming, int32_t enVexaMode) override { return seen("set4K2KMode", {enOutPutTimming, enVexaMode}) != 0; }
+    bool set4K2KMode(int32_t enOutPutTimming, int32_t enVexaMode) override {
+        return seen("set4K2KMode", {enOutPutTimming, enVexaMode}) != 0;
+    }
     bool is4K2KMode(bool bEnable) override { return seen("is4K2KMode", {int32_t(bEnable)}) != 0; }
     bool is3DTVPlugedIn() override { return seen("is3DTVPlugedIn", {}) != 0; }
-    bool setUltraClear(bool bEnable) override { return seen("setUltraClear", {int32_t(bEnable)}) != 0; }
+    bool setUltraClear(bool bEnable) override {
+        return seen("setUltraClear", {int32_t(bEnable)}) != 0;
+    }
     bool autoHDMIColorRange() override { return seen("autoHDMIColorRange", {}) != 0; }
-    int32_t getHDMIColorFormat() override { return static_cast<int32_t>(seen("getHDMIColorFormat", {})); }
+    int32_t getHDMIColorFormat() override {
+        return static_cast<int32_t>(seen("getHDMIColorFormat", {}));
+    }
     bool disableAllDualWinMode() override { return seen("disableAllDualWinMode", {}) != 0; }
     void EnableVideoOut(bool bEnable) override { seen("EnableVideoOut", {int32_t(bEnable)}); }
-    bool setHLinearScaling(bool bEnable, bool bSign, uint16_t u16Delta) override { return seen("setHLinearScaling", {int32_t(bEnable), int32_t(bSign), int32_t(u16Delta)}) != 0; }
-    bool setMEMCMode(String8 cmd) override { text = cmd.string(); return seen("setMEMCMode", {}) != 0; }
-    void setScalerGammaByIndex(int8_t u8Index) override { seen("setScalerGammaByIndex", {int32_t(u8Index)}); }
-    bool enableXvyccCompensation(bool bEnable, int32_t eWin) override { return seen("enableXvyccCompensation", {int32_t(bEnable), eWin}) != 0; }
-    bool keepScalerOutput4k2k(bool bEnable) override { return seen("keepScalerOutput4k2k", {int32_t(bEnable)}) != 0; }
+    bool setHLinearScaling(bool bEnable, bool bSign, uint16_t u16Delta) override {
+        return seen("setHLinearScaling", {int32_t(bEnable), int32_t(bSign), int32_t(u16Delta)}) !=
+               0;
+    }
+    bool setMEMCMode(String8 cmd) override {
+        text = cmd.string();
+        return seen("setMEMCMode", {}) != 0;
+    }
+    void setScalerGammaByIndex(int8_t u8Index) override {
+        seen("setScalerGammaByIndex", {int32_t(u8Index)});
+    }
+    bool enableXvyccCompensation(bool bEnable, int32_t eWin) override {
+        return seen("enableXvyccCompensation", {int32_t(bEnable), eWin}) != 0;
+    }
+    bool keepScalerOutput4k2k(bool bEnable) override {
+        return seen("keepScalerOutput4k2k", {int32_t(bEnable)}) != 0;
+    }
     bool setHdmiPc(bool bEn) override { return seen("setHdmiPc", {int32_t(bEn)}) != 0; }
     bool getHdmiPc() override { return seen("getHdmiPc", {}) != 0; }
-    bool panelInitial(String8 panelIniName) override { text = panelIniName.string(); return seen("panelInitial", {}) != 0; }
-    bool setGammaParameter(int32_t index, int32_t value) override { return seen("setGammaParameter", {index, value}) != 0; }
+    bool panelInitial(String8 panelIniName) override {
+        text = panelIniName.string();
+        return seen("panelInitial", {}) != 0;
+    }
+    bool setGammaParameter(int32_t index, int32_t value) override {
+        return seen("setGammaParameter", {index, value}) != 0;
+    }
     void SetGammaOnOff(bool bEnable) override { seen("SetGammaOnOff", {int32_t(bEnable)}); }
     bool GetGammaOnOff() override { return seen("GetGammaOnOff", {}) != 0; }
-    int32_t GetCurrentFacGammaIndex() override { return static_cast<int32_t>(seen("GetCurrentFacGammaIndex", {})); }
-    void SetFacGammaTableByIndex(int8_t u8Index) override { seen("SetFacGammaTableByIndex", {int32_t(u8Index)}); }
-    int32_t GetCurrentFacDLCCurveIndex() override { return static_cast<int32_t>(seen("GetCurrentFacDLCCurveIndex", {})); }
-    void SetFacDLCCurveByIndex(int8_t u8Index) override { seen("SetFacDLCCurveByIndex", {int32_t(u8Index)}); }
+    int32_t GetCurrentFacGammaIndex() override {
+        return static_cast<int32_t>(seen("GetCurrentFacGammaIndex", {}));
+    }
+    void SetFacGammaTableByIndex(int8_t u8Index) override {
+        seen("SetFacGammaTableByIndex", {int32_t(u8Index)});
+    }
+    int32_t GetCurrentFacDLCCurveIndex() override {
+        return static_cast<int32_t>(seen("GetCurrentFacDLCCurveIndex", {}));
+    }
+    void SetFacDLCCurveByIndex(int8_t u8Index) override {
+        seen("SetFacDLCCurveByIndex", {int32_t(u8Index)});
+    }
     bool GetDLCOnOff() override { return seen("GetDLCOnOff", {}) != 0; }
     int32_t GetDither() override { return static_cast<int32_t>(seen("GetDither", {})); }
     void SetDither(int8_t u8Dither) override { seen("SetDither", {int32_t(u8Dither)}); }
-    void setFacTestPatternColor(int8_t u8MuteColor) override { seen("setFacTestPatternColor", {int32_t(u8MuteColor)}); }
+    void setFacTestPatternColor(int8_t u8MuteColor) override {
+        seen("setFacTestPatternColor", {int32_t(u8MuteColor)});
+    }
     uint8_t getScalerMotion() override { return static_cast<uint8_t>(seen("getScalerMotion", {})); }
     bool isSupportedZoom() override { return seen("isSupportedZoom", {}) != 0; }
-    bool setxvYCCEnable(bool bEnable, int8_t u8xvYCCmode) override { return seen("setxvYCCEnable", {int32_t(bEnable), int32_t(u8xvYCCmode)}) != 0; }
-    bool setOsdResolution(int32_t width, int32_t height) override { return seen("setOsdResolution", {width, height}) != 0; }
-    bool lockOutputTiming(int32_t eOutputTiming) override { return seen("lockOutputTiming", {eOutputTiming}) != 0; }
+    bool setxvYCCEnable(bool bEnable, int8_t u8xvYCCmode) override {
+        return seen("setxvYCCEnable", {int32_t(bEnable), int32_t(u8xvYCCmode)}) != 0;
+    }
+    bool setOsdResolution(int32_t width, int32_t height) override {
+        return seen("setOsdResolution", {width, height}) != 0;
+    }
+    bool lockOutputTiming(int32_t eOutputTiming) override {
+        return seen("lockOutputTiming", {eOutputTiming}) != 0;
+    }
     bool unlockOutputTiming() override { return seen("unlockOutputTiming", {}) != 0; }
-    int16_t GetSupportedTimingListCount() override { return static_cast<int16_t>(seen("GetSupportedTimingListCount", {})); }
-    uint16_t getCurrentTimingId() override { return static_cast<uint16_t>(seen("getCurrentTimingId", {})); }
-    bool setHdrLevel(E_HDR_LEVEL enlevel, int32_t eWin) override { return seen("setHdrLevel", {int32_t(enlevel), eWin}) != 0; }
-    bool getAutoDetectHdrLevel(int32_t eWin) override { return seen("getAutoDetectHdrLevel", {eWin}) != 0; }
-    bool setAutoDetectHdrLevel(bool bAuto, int32_t eWin) override { return seen("setAutoDetectHdrLevel", {int32_t(bAuto), eWin}) != 0; }
+    int16_t GetSupportedTimingListCount() override {
+        return static_cast<int16_t>(seen("GetSupportedTimingListCount", {}));
+    }
+    uint16_t getCurrentTimingId() override {
+        return static_cast<uint16_t>(seen("getCurrentTimingId", {}));
+    }
+    bool setHdrLevel(E_HDR_LEVEL enlevel, int32_t eWin) override {
+        return seen("setHdrLevel", {int32_t(enlevel), eWin}) != 0;
+    }
+    bool getAutoDetectHdrLevel(int32_t eWin) override {
+        return seen("getAutoDetectHdrLevel", {eWin}) != 0;
+    }
+    bool setAutoDetectHdrLevel(bool bAuto, int32_t eWin) override {
+        return seen("setAutoDetectHdrLevel", {int32_t(bAuto), eWin}) != 0;
+    }
     bool IsHdrEnable(int32_t eWin) override { return seen("IsHdrEnable", {eWin}) != 0; }
-    bool setUltraBlackWhite(ST_ULTRA_BLACK_WHITE stUltraBlackWhite) override { return seen("setUltraBlackWhite", {stUltraBlackWhite.u8UltraBlackLevel, stUltraBlackWhite.u8UltraWhiteLevel}) != 0; }
-    bool SetMfcDemoMode(int8_t u8DemoMode, bool bReverse) override { return seen("SetMfcDemoMode", {int32_t(u8DemoMode), int32_t(bReverse)}) != 0; }
+    bool setUltraBlackWhite(ST_ULTRA_BLACK_WHITE stUltraBlackWhite) override {
+        return seen("setUltraBlackWhite", {stUltraBlackWhite.u8UltraBlackLevel,
+                                           stUltraBlackWhite.u8UltraWhiteLevel}) != 0;
+    }
+    bool SetMfcDemoMode(int8_t u8DemoMode, bool bReverse) override {
+        return seen("SetMfcDemoMode", {int32_t(u8DemoMode), int32_t(bReverse)}) != 0;
+    }
     int8_t GetMfcLevel() override { return static_cast<int8_t>(seen("GetMfcLevel", {})); }
-    bool SetMfcLevel(int8_t u8MfcLevel) override { return seen("SetMfcLevel", {int32_t(u8MfcLevel)}) != 0; }
-    uint16_t getPQDelayTime(int32_t eWin) override { return static_cast<uint16_t>(seen("getPQDelayTime", {eWin})); }
-    bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) override { return seen("setPqStatus", {int32_t(enType), int32_t(u32WinId), int32_t(u8Status)}) != 0; }
-    bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) override { return seen("resetPq", {int32_t(enType), int32_t(u32WinId)}) != 0; }
-    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType, EN_LUMO_HSB_TYPE enHsbType) override { return seen("setAdvanceColor", {int32_t(u8Value), int32_t(enColorType), int32_t(enHsbType)}) != 0; }
-    bool setAdvanceColorEnable(bool bEnable) override { return seen("setAdvanceColorEnable", {int32_t(bEnable)}) != 0; }
+    bool SetMfcLevel(int8_t u8MfcLevel) override {
+        return seen("SetMfcLevel", {int32_t(u8MfcLevel)}) != 0;
+    }
+    uint16_t getPQDelayTime(int32_t eWin) override {
+        return static_cast<uint16_t>(seen("getPQDelayTime", {eWin}));
+    }
+    bool setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) override {
+        return seen("setPqStatus", {int32_t(enType), int32_t(u32WinId), int32_t(u8Status)}) != 0;
+    }
+    bool resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) override {
+        return seen("resetPq", {int32_t(enType), int32_t(u32WinId)}) != 0;
+    }
+    bool setAdvanceColor(uint8_t u8Value, EN_LUMO_ADVANCE_COLOR_TYPE enColorType,
+                         EN_LUMO_HSB_TYPE enHsbType) override {
+        return seen("setAdvanceColor",
+                    {int32_t(u8Value), int32_t(enColorType), int32_t(enHsbType)}) != 0;
+    }
+    bool setAdvanceColorEnable(bool bEnable) override {
+        return seen("setAdvanceColorEnable", {int32_t(bEnable)}) != 0;
+    }
     bool resetAdvanceColor() override { return seen("resetAdvanceColor", {}) != 0; }
-    bool setGamma(uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) override { return seen("setGamma", {int32_t(u8Value), int32_t(enColor)}) != 0; }
-    bool setIrePattern(EN_LUMO_GAMMA_IRE_TYPE enIre) override { return seen("setIrePattern", {int32_t(enIre)}) != 0; }
-    bool setGammaEnable(bool bEnable) override { return seen("setGammaEnable", {int32_t(bEnable)}) != 0; }
+    bool setGamma(uint8_t u8Value, EN_LUMO_GAMMATABLE_TYPE enColor) override {
+        return seen("setGamma", {int32_t(u8Value), int32_t(enColor)}) != 0;
+    }
+    bool setIrePattern(EN_LUMO_GAMMA_IRE_TYPE enIre) override {
+        return seen("setIrePattern", {int32_t(enIre)}) != 0;
+    }
+    bool setGammaEnable(bool bEnable) override {
+        return seen("setGammaEnable", {int32_t(bEnable)}) != 0;
+    }
     bool resetGamma() override { return seen("resetGamma", {}) != 0; }
-    bool setSwdrLevel(uint16_t u16SwdrIndex, int32_t enWin) override { return seen("setSwdrLevel", {int32_t(u16SwdrIndex), enWin}) != 0; }
+    bool setSwdrLevel(uint16_t u16SwdrIndex, int32_t enWin) override {
+        return seen("setSwdrLevel", {int32_t(u16SwdrIndex), enWin}) != 0;
+    }
 
     // Out-values, blocks and lists: out-values come from `outs` in order,
     // received blocks land in `args` (int32 words) or `bytes` (raw images).
@@ -164,8 +310,8 @@ public:
                                      t.u8GreenOffset, t.u8BlueOffset});
     }
     void setColorTemperatureEX(PQL_COLOR_TEMPEX_DATA& t) override {
-        seen("setColorTemperatureEX", {t.u16RedGain, t.u16GreenGain, t.u16BlueGain,
-                                       t.u16RedOffset, t.u16GreenOffset, t.u16BlueOffset});
+        seen("setColorTemperatureEX", {t.u16RedGain, t.u16GreenGain, t.u16BlueGain, t.u16RedOffset,
+                                       t.u16GreenOffset, t.u16BlueOffset});
     }
     void setDynamicContrastCurve(int32_t* normal, int32_t* light, int32_t* dark) override {
         std::vector<int32_t> all(normal, normal + 16);
@@ -173,10 +319,18 @@ public:
         all.insert(all.end(), dark, dark + 16);
         seen("setDynamicContrastCurve", all);
     }
-    bool GetPictureModeBrightness(int16_t* v) override { return modeValue("GetPictureModeBrightness", v); }
-    bool GetPictureModeSaturation(int16_t* v) override { return modeValue("GetPictureModeSaturation", v); }
-    bool GetPictureModeContrast(int16_t* v) override { return modeValue("GetPictureModeContrast", v); }
-    bool GetPictureModeSharpness(int16_t* v) override { return modeValue("GetPictureModeSharpness", v); }
+    bool GetPictureModeBrightness(int16_t* v) override {
+        return modeValue("GetPictureModeBrightness", v);
+    }
+    bool GetPictureModeSaturation(int16_t* v) override {
+        return modeValue("GetPictureModeSaturation", v);
+    }
+    bool GetPictureModeContrast(int16_t* v) override {
+        return modeValue("GetPictureModeContrast", v);
+    }
+    bool GetPictureModeSharpness(int16_t* v) override {
+        return modeValue("GetPictureModeSharpness", v);
+    }
     bool GetPictureModeHue(int16_t* v) override { return modeValue("GetPictureModeHue", v); }
     void generateTestPattern(TEST_PATTERN_MODE mode, uint32_t length, void* para) override {
         std::vector<int32_t> a = {int32_t(mode), int32_t(length)};
@@ -195,10 +349,10 @@ public:
     }
     bool getPixelInfo(Screen_Pixel_Info* p) override {
         int32_t r = seen("getPixelInfo", {p->u16XStart, p->u16YStart, p->u16XEnd, p->u16YEnd});
-        *p = {uint32_t(out(0)), uint16_t(out(1)), Pixel_RGB_Stage(out(2)), uint16_t(out(3)),
-              uint16_t(out(4)), uint16_t(out(5)), uint16_t(out(6)), uint16_t(out(7)),
-              uint16_t(out(8)), uint16_t(out(9)), uint16_t(out(10)), uint16_t(out(11)),
-              uint16_t(out(12)), uint16_t(out(13)), uint32_t(out(14)), uint32_t(out(15)),
+        *p = {uint32_t(out(0)),  uint16_t(out(1)),  Pixel_RGB_Stage(out(2)), uint16_t(out(3)),
+              uint16_t(out(4)),  uint16_t(out(5)),  uint16_t(out(6)),        uint16_t(out(7)),
+              uint16_t(out(8)),  uint16_t(out(9)),  uint16_t(out(10)),       uint16_t(out(11)),
+              uint16_t(out(12)), uint16_t(out(13)), uint32_t(out(14)),       uint32_t(out(15)),
               uint32_t(out(16)), out(17) != 0};
         return r != 0;
     }
