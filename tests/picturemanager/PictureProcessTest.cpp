@@ -104,6 +104,119 @@ TEST_F(PictureProcess, WindowOverscanFreezeAndOsdOperationsAnswer) {
     EXPECT_TRUE(mPicture->disableAllOsdWindow());
 }
 
+TEST_F(PictureProcess, SettersAreReadBackAcrossTheProcessBoundary) {
+    int16_t value = 0;
+    mPicture->setPictureModeBrightness(int16_t(60));
+    EXPECT_TRUE(mPicture->GetPictureModeBrightness(&value));
+    EXPECT_EQ(60, value);
+    mPicture->setPictureModeColor(30);
+    EXPECT_TRUE(mPicture->GetPictureModeSaturation(&value));
+    EXPECT_EQ(30, value);
+    mPicture->setPictureModeTint(-10);
+    EXPECT_TRUE(mPicture->GetPictureModeHue(&value));
+    EXPECT_EQ(-10, value);
+
+    testing::internal::CaptureStdout();
+    mPicture->setBacklight(55);
+    EXPECT_EQ("PictureManager::setBacklight:55\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(55, mPicture->getBacklight());
+    EXPECT_EQ(100, mPicture->getBacklightMaxValue());
+
+    ST_ULTRA_BLACK_WHITE bw = {3, 250};
+    EXPECT_TRUE(mPicture->setUltraBlackWhite(bw));
+    bw = mPicture->getUltraBlackWhite();
+    EXPECT_EQ(3, bw.u8UltraBlackLevel);
+    EXPECT_EQ(250, bw.u8UltraWhiteLevel);
+
+    uint16_t index = 9, count = 0;
+    EXPECT_TRUE(mPicture->setSwdrLevel(2, 0));
+    EXPECT_FALSE(mPicture->setSwdrLevel(3, 0)) << "three levels";
+    EXPECT_TRUE(mPicture->getSwdrInfo(&index, &count, 0));
+    EXPECT_EQ(2, index);
+    EXPECT_EQ(3, count);
+
+    int8_t mode = 0;
+    bool reverse = false;
+    EXPECT_TRUE(mPicture->SetMfcDemoMode(-2, true));
+    EXPECT_TRUE(mPicture->GetMfcDemoMode(&mode, &reverse));
+    EXPECT_EQ(-2, mode);
+    EXPECT_TRUE(reverse);
+}
+
+TEST_F(PictureProcess, TimingListHonoursTheCapacity) {
+    EXPECT_EQ(7, mPicture->GetSupportedTimingListCount());
+    St_Timing_Info list[4] = {};
+    list[3].u16TimingID = 99;
+    EXPECT_EQ(3, mPicture->GetSupportedTimingList(list, 3));
+    EXPECT_EQ(720, list[0].u16HResolution);
+    EXPECT_FALSE(list[0].bProgressiveMode);
+    EXPECT_EQ(1280, list[2].u16HResolution);
+    EXPECT_TRUE(list[2].bProgressiveMode);
+    EXPECT_EQ(99, list[3].u16TimingID);
+    EXPECT_EQ(7, mPicture->GetSupportedTimingList(list, 0)) << "the count alone";
+    EXPECT_TRUE(mPicture->lockOutputTiming(2));
+    EXPECT_EQ(2, mPicture->getCurrentTimingId());
+}
+
+TEST_F(PictureProcess, HdrAttributesTravelInTheCallersParcels) {
+    Parcel set, setReply;
+    set.writeInterfaceToken(String16("tarvo.IPictureManager"));
+    set.writeInt32(3);
+    set.writeInt32(9);
+    EXPECT_TRUE(mPicture->setHdrAttributes(set, &setReply));
+    EXPECT_EQ(1, setReply.readInt32());
+
+    Parcel get, getReply;
+    get.writeInterfaceToken(String16("tarvo.IPictureManager"));
+    get.writeInt32(3);
+    EXPECT_TRUE(mPicture->getHdrAttributes(get, &getReply));
+    EXPECT_EQ(9, getReply.readInt32());
+
+    Parcel bare, bareReply;
+    bare.writeInt32(3);
+    EXPECT_FALSE(mPicture->getHdrAttributes(bare, &bareReply)) << "refused without the token";
+}
+
+TEST_F(PictureProcess, PqAdvanceColourAndGammaKeepTheirValues) {
+    EXPECT_TRUE(mPicture->setPqValue(E_LUMO_PQ_MODEL_HSY_HUE, E_LUMO_PQ_MODELITEM_RED, 0, -20));
+    EXPECT_FALSE(mPicture->setPqValue(E_LUMO_PQ_MODEL_HSY_HUE, E_LUMO_PQ_MODELITEM_RED, 0, 60));
+    int32_t values[8] = {};
+    EXPECT_TRUE(mPicture->getPqValue(E_LUMO_PQ_MODEL_HSY_HUE, 0, values, 8));
+    EXPECT_EQ(-20, values[0]);
+    EXPECT_EQ(0, values[1]);
+    int32_t lo[2] = {}, hi[2] = {};
+    ST_LUMO_PQ_RANGE_INFO range = {E_LUMO_PQ_MODEL_GAMMA, 0, lo, hi, 2};
+    EXPECT_TRUE(mPicture->getPqRange(&range));
+    EXPECT_EQ(255, hi[1]);
+
+    uint16_t colours[17] = {};
+    EXPECT_TRUE(mPicture->setAdvanceColor(80, E_LUMO_COLOR_WIN3, E_LUMO_HSB_SATURATION));
+    EXPECT_TRUE(mPicture->getAdvanceColor(colours, 16, E_LUMO_HSB_SATURATION));
+    EXPECT_EQ(80, colours[3]);
+    EXPECT_EQ(50, colours[4]);
+    EXPECT_FALSE(mPicture->getAdvanceColor(colours, 17, E_LUMO_HSB_SATURATION));
+    EXPECT_TRUE(mPicture->resetAdvanceColor());
+    EXPECT_TRUE(mPicture->getAdvanceColor(colours, 16, E_LUMO_HSB_SATURATION));
+    EXPECT_EQ(50, colours[3]);
+
+    uint16_t gamma[10] = {};
+    EXPECT_FALSE(mPicture->setGamma(200, E_LUMO_GAMMATABLE_RED)) << "no IRE pattern shown";
+    EXPECT_TRUE(mPicture->setIrePattern(E_LUMO_GAMMA_IRE_50IRE));
+    EXPECT_TRUE(mPicture->setGamma(200, E_LUMO_GAMMATABLE_RED));
+    EXPECT_TRUE(mPicture->getGamma(gamma, 10, E_LUMO_GAMMATABLE_RED));
+    EXPECT_EQ(200, gamma[4]);
+    EXPECT_EQ(60, gamma[5]);
+    ST_LUMO_IRE_SETTING ire{};
+    EXPECT_TRUE(mPicture->getGammaIniSetting(&ire));
+    EXPECT_TRUE(ire.b100Ire);
+
+    std::vector<int32_t> lum(1025, -1);
+    mPicture->getDlcLumArray(lum.data(), int32_t(lum.size()));
+    EXPECT_EQ(-1, lum[0]) << "longer than served";
+    mPicture->getDlcLumArray(lum.data(), 32);
+    EXPECT_GT(lum[16], lum[0]);
+}
+
 TEST_F(PictureProcess, ServiceDeathIsReportedAndTheNextConnectLooksAgain) {
     sp<picturetest::ListenerDouble> listener = new picturetest::ListenerDouble();
     mPicture->setListener(listener);
