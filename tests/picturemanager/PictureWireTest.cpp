@@ -49,19 +49,23 @@ void runRows(const std::vector<OpRow>& rows) {
     }
 }
 
+std::vector<int32_t> wordsIn(const Parcel& p) {
+    std::vector<int32_t> words(p.dataSize() / 4);
+    if (!words.empty()) memcpy(words.data(), p.data(), words.size() * 4);
+    return words;
+}
+
 // The int32 words a parcel body comes to.
 std::vector<int32_t> wordsOf(const std::function<void(Parcel&)>& body) {
     Parcel p;
     body(p);
-    std::vector<int32_t> words(p.dataSize() / 4);
-    memcpy(words.data(), p.data(), words.size() * 4);
-    return words;
+    return wordsIn(p);
 }
 
 std::vector<int32_t> wordsOfBytes(std::vector<uint8_t> bytes) {
     bytes.resize((bytes.size() + 3) / 4 * 4, 0);
     std::vector<int32_t> words(bytes.size() / 4);
-    memcpy(words.data(), bytes.data(), bytes.size());
+    if (!words.empty()) memcpy(words.data(), bytes.data(), bytes.size());
     return words;
 }
 
@@ -1107,7 +1111,8 @@ TEST(PictureWire, TimingListNeverOutgrowsTheCallersArray) {
     EXPECT_EQ(proxy->GetSupportedTimingList(list, 0), 5) << "the count alone";
     EXPECT_EQ(list[0].u16TimingID, 99);
 
-    EXPECT_EQ(proxy->GetSupportedTimingList(list, 300), 5);
+    std::vector<St_Timing_Info> room(300, untouched);
+    EXPECT_EQ(proxy->GetSupportedTimingList(room.data(), 300), 5);
     EXPECT_EQ(service->args, (std::vector<int32_t>{300}));
 
     // A reply that claims more entries than were asked for.
@@ -1146,9 +1151,7 @@ TEST(PictureWire, StubRefusesLengthsBeyondWhatItServes) {
         for (int32_t w : row.request) data.writeInt32(w);
         ASSERT_EQ(service->transact(row.code, data, &reply), NO_ERROR);
         EXPECT_EQ(service->calls, 0) << "nothing reaches the service";
-        std::vector<int32_t> words(reply.dataSize() / 4);
-        memcpy(words.data(), reply.data(), words.size() * 4);
-        EXPECT_EQ(words, row.reply);
+        EXPECT_EQ(wordsIn(reply), row.reply);
     }
 }
 
