@@ -1,4 +1,5 @@
-// Records and enumerations of the picture client.
+// Records and enumerations of the picture client. Enumerations travel as
+// int32.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,7 @@ struct PQL_COLOR_TEMPEX_DATA {
     uint16_t u16BlueOffset;
 };
 
-enum EN_MFC_MODE {
+enum EN_MFC_MODE : int32_t {
     E_MFC_OFF = 0,
     E_MFC_LOW = 1,
     E_MFC_HIGH = 2,
@@ -54,7 +55,7 @@ struct GET_RGB_DATA {
     uint32_t u32b;
 };
 
-enum Pixel_RGB_Stage {
+enum Pixel_RGB_Stage : int32_t {
     PIXEL_STAGE_AFTER_DLC = 1,
     PIXEL_STAGE_PRE_GAMMA = 2,
     PIXEL_STAGE_AFTER_OSD = 3,
@@ -83,7 +84,7 @@ struct Screen_Pixel_Info {
     bool bShowRepWin;
 };
 
-enum TEST_PATTERN_MODE {
+enum TEST_PATTERN_MODE : int32_t {
     ZELT_PATTERN_MODE = 0,
     ZQ_ADC_PATTERN_MODE = 1,
     ZQ_IPMUX_PATTERN_MODE = 2,
@@ -105,7 +106,7 @@ static_assert(sizeof(GAMMA_TABLE) == 1158, "gamma table image is 1158 bytes");
 static_assert(offsetof(GAMMA_TABLE, NormalGammaG) == 386, "green follows red");
 static_assert(offsetof(GAMMA_TABLE, NormalGammaB) == 772, "blue follows green");
 
-enum E_HDR_LEVEL {
+enum E_HDR_LEVEL : int32_t {
     E_HDR_LOW = 0,
     E_HDR_MIDDLE = 1,
     E_HDR_HIGH = 2,
@@ -116,7 +117,7 @@ struct ST_ULTRA_BLACK_WHITE {
     uint8_t u8UltraWhiteLevel;
 };
 
-enum EN_LUMO_PQ_TYPE {
+enum EN_LUMO_PQ_TYPE : int32_t {
     E_LUMO_PQ_DLC = 0,
     E_LUMO_PQ_HSB = 1,
     E_LUMO_PQ_HSY = 2,
@@ -124,7 +125,7 @@ enum EN_LUMO_PQ_TYPE {
     E_LUMO_PQ_MAX = 4,
 };
 
-enum EN_LUMO_PQ_MODEL {
+enum EN_LUMO_PQ_MODEL : int32_t {
     E_LUMO_PQ_MODEL_HSY_HUE = 0,
     E_LUMO_PQ_MODEL_HSY_SATURATION = 1,
     E_LUMO_PQ_MODEL_HSY_LUMINANCE = 2,
@@ -132,7 +133,7 @@ enum EN_LUMO_PQ_MODEL {
     E_LUMO_PQ_MODEL_MAX = 4,
 };
 
-enum EN_LUMO_PQ_MODELITEM {
+enum EN_LUMO_PQ_MODELITEM : int32_t {
     E_LUMO_PQ_MODELITEM_RED = 0,
     E_LUMO_PQ_MODELITEM_GREEN = 1,
     E_LUMO_PQ_MODELITEM_BLUE = 2,
@@ -144,7 +145,7 @@ enum EN_LUMO_PQ_MODELITEM {
     E_LUMO_PQ_MODELITEM_MAX = 8,
 };
 
-enum EN_LUMO_ADVANCE_COLOR_TYPE {
+enum EN_LUMO_ADVANCE_COLOR_TYPE : int32_t {
     E_LUMO_COLOR_WIN0 = 0,
     E_LUMO_COLOR_WIN1,
     E_LUMO_COLOR_WIN2,
@@ -164,21 +165,21 @@ enum EN_LUMO_ADVANCE_COLOR_TYPE {
     E_LUMO_COLOR_MAX = 16,
 };
 
-enum EN_LUMO_HSB_TYPE {
+enum EN_LUMO_HSB_TYPE : int32_t {
     E_LUMO_HSB_HUE = 0,
     E_LUMO_HSB_SATURATION = 1,
     E_LUMO_HSB_BRIGHTNESS = 2,
     E_LUMO_HSB_MAX = 3,
 };
 
-enum EN_LUMO_GAMMATABLE_TYPE {
+enum EN_LUMO_GAMMATABLE_TYPE : int32_t {
     E_LUMO_GAMMATABLE_RED = 0,
     E_LUMO_GAMMATABLE_GREEN = 1,
     E_LUMO_GAMMATABLE_BLUE = 2,
     E_LUMO_GAMMATABLE_MAX = 3,
 };
 
-enum EN_LUMO_GAMMA_IRE_TYPE {
+enum EN_LUMO_GAMMA_IRE_TYPE : int32_t {
     E_LUMO_GAMMA_IRE_10IRE = 0,
     E_LUMO_GAMMA_IRE_20IRE = 1,
     E_LUMO_GAMMA_IRE_30IRE = 2,
