@@ -62,6 +62,15 @@ int32_t basicEffectValue(const DtvSoundEffect& e, int32_t type) {
     }
 }
 
+// The entry of `key` in `m`, made when there is room; null otherwise.
+template <typename M>
+typename M::mapped_type* slot(M& m, const typename M::key_type& key, size_t most) {
+    auto it = m.find(key);
+    if (it != m.end()) return &it->second;
+    if (m.size() >= most) return nullptr;
+    return &m[key];
+}
+
 }  // namespace
 
 AudioState::AudioState() {
@@ -87,7 +96,7 @@ int64_t AudioSession::get(S::Setting s, int64_t index, int64_t fallback) {
 
 void AudioSession::put(S::Setting s, int64_t index, int64_t value) {
     Mutex::Autolock l(mState->lock);
-    mState->values[{s, index}] = value;
+    if (int64_t* v = slot(mState->values, {s, index}, S::kMaxValues)) *v = value;
 }
 
 void AudioSession::disconnect() {
@@ -135,9 +144,10 @@ int32_t AudioSession::setAtvMtsMode(int32_t mode) {
 int32_t AudioSession::getAtvMtsMode() { return int32_t(get(S::kAtvMtsMode, 0)); }
 int16_t AudioSession::setToNextAtvMtsMode() {
     Mutex::Autolock l(mState->lock);
-    int64_t& mode = mState->values[{S::kAtvMtsMode, 0}];
-    mode = mode >= 0 && mode < kMtsModes - 1 ? mode + 1 : 0;
-    return int16_t(mode);
+    int64_t* mode = slot(mState->values, {S::kAtvMtsMode, 0}, S::kMaxValues);
+    if (mode == nullptr) return 0;
+    *mode = *mode >= 0 && *mode < kMtsModes - 1 ? *mode + 1 : 0;
+    return int16_t(*mode);
 }
 bool AudioSession::setAtvSoundSystem(int32_t mode) {
     put(S::kAtvSoundSystem, 0, mode);
@@ -161,7 +171,9 @@ int32_t AudioSession::getAtvSoundMode() { return getAtvMtsMode(); }
 
 int32_t AudioSession::setAudioOutput(int32_t outputType, AudioOutParameter param) {
     Mutex::Autolock l(mState->lock);
-    mState->outputs[outputType] = param;
+    AudioOutParameter* out = slot(mState->outputs, outputType, S::kMaxRecords);
+    if (out == nullptr) return android::NO_MEMORY;
+    *out = param;
     return kOk;
 }
 void AudioSession::setDtvOutputMode(int32_t mode) { put(S::kDtvOutputMode, 0, mode); }
@@ -222,7 +234,9 @@ bool AudioSession::isEnableAdvancedSoundEffect(int32_t type) {
 }
 int32_t AudioSession::setAdvancedSoundEffect(int32_t type, AdvancedSoundParam param) {
     Mutex::Autolock l(mState->lock);
-    mState->advancedEffects[type] = param;
+    AdvancedSoundParam* p = slot(mState->advancedEffects, type, S::kMaxRecords);
+    if (p == nullptr) return android::NO_MEMORY;
+    *p = param;
     return kOk;
 }
 int8_t AudioSession::setAdvancedSoundEffect(int32_t type, int32_t value) {
@@ -365,7 +379,9 @@ int8_t AudioSession::setAdvancedSoundEffectParameter(int32_t type, void* ptr, ui
     if (ptr == nullptr || size == 0 || size > S::kMaxBlockBytes) return 0;
     const uint8_t* bytes = static_cast<const uint8_t*>(ptr);
     Mutex::Autolock l(mState->lock);
-    mState->advancedParameterBlocks[type].assign(bytes, bytes + size);
+    std::vector<uint8_t>* block = slot(mState->advancedParameterBlocks, type, S::kMaxRecords);
+    if (block == nullptr) return 0;
+    block->assign(bytes, bytes + size);
     return kDone;
 }
 // Writes the stored block in place, zeros after it; 0 when none is stored.
@@ -385,7 +401,9 @@ int32_t AudioSession::setParameter(String8& cmd, uint32_t* pData) {
         return android::BAD_VALUE;
     }
     Mutex::Autolock l(mState->lock);
-    mState->commandBlocks[cmd.c_str()].assign(pData, pData + (size + 3) / 4);
+    std::vector<uint32_t>* block = slot(mState->commandBlocks, cmd.c_str(), S::kMaxRecords);
+    if (block == nullptr) return android::NO_MEMORY;
+    block->assign(pData, pData + (size + 3) / 4);
     return kOk;
 }
 // Fills the block the caller asked for (its size stays) from the stored one

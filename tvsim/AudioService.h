@@ -54,6 +54,10 @@ public:
 
     // Largest block kept for one advanced-parameter type or one command.
     static constexpr uint32_t kMaxBlockBytes = 4096;
+    // Most settings, and most records or blocks of one kind, kept at once: a
+    // new key beyond them is not stored.
+    static constexpr size_t kMaxValues = 4096;
+    static constexpr size_t kMaxRecords = 64;
     // Largest single delivery CheckInputRequest accepts.
     static constexpr uint32_t kMaxInputBytes = 1 << 20;
 };

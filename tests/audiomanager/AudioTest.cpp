@@ -91,29 +91,14 @@ private:
     Seen events;
 };
 
-class AudioFacade : public ::testing::Test {
+class AudioFacade : public lumo::test::FacadeFixture<AudioManager, ServiceDouble, WireTap> {
 protected:
-    void SetUp() override {
-        service = new ServiceDouble();
-        published = new WireTap(service);
-        lumo::setServiceFinder([this](const String16& name) -> sp<IBinder> {
-            ++lookups;
-            if (name != String16("tarvo.AudioManager") || !publish) return nullptr;
-            return published;
-        });
-    }
-    void TearDown() override {
-        published->kill();
-        lumo::setServiceFinder(nullptr);
-    }
+    AudioFacade() : FacadeFixture("tarvo.AudioManager") {}
+
+    // The service's way back to the facade.
     sp<IAudioManagerClient> toClient(size_t i = 0) {
         return interface_cast<IAudioManagerClient>(new WireTap(IInterface::asBinder(service->clients.at(i))));
     }
-
-    sp<ServiceDouble> service;
-    sp<WireTap> published;
-    std::atomic<int> lookups{0};
-    bool publish = true;
 };
 
 TEST_F(AudioFacade, UnpublishedServiceGivesItsOwnWarningAndError) {
