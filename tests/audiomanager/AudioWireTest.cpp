@@ -444,7 +444,22 @@ TEST_F(AudioWire, SetParameterChecksCommandAndSizeBeforeSending) {
     EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "IAudioManager",
                         "setParameter: command eq size is less than 12 bytes."),
               1u);
+
+    // getParameter checks the same, with its own wording.
+    EXPECT_EQ(proxy->getParameter(tooLong, block), -22);
+    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "IAudioManager",
+                        "getParameter: command " + std::string(64, 'c') +
+                            " length is over 64 characters."),
+              1u);
+    EXPECT_EQ(proxy->getParameter(cmd, block), -22);
+    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "IAudioManager",
+                        "getParameter: command eq size is less than 12 bytes."),
+              1u);
+    EXPECT_EQ(proxy->setParameter(cmd, nullptr), -22);
+    EXPECT_EQ(proxy->getParameter(cmd, nullptr), -22);
     EXPECT_EQ(tap->callCount(), 0u);
+    EXPECT_EQ(block[0], 1u) << "the caller's block is untouched";
+    EXPECT_EQ(block[2], 0xABCDu);
 }
 
 TEST_F(AudioWire, GetParameterSendsHeaderAndTakesTheServiceBlock) {
