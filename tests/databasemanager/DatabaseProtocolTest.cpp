@@ -228,45 +228,11 @@ TEST(DatabaseProtocol, StubsRefuseWrongTokensAndPassUnknownCodesOn) {
     sp<OpsDouble> ops = new OpsDouble();
     sp<ClientDouble> client = new ClientDouble();
     sp<ConnectDouble> service = new ConnectDouble();
-    struct Target {
-        const char* name;
-        sp<IBinder> binder;
-        std::vector<uint32_t> codes;
-        uint32_t unknown;
-        const char* warnTag;
-    };
-    const Target targets[] = {
-        {"operations", ops, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 11, nullptr},
-        {"callback", client, {1, 2}, 3, "IDatabaseManagerClient"},
-        {"connection", service, {1}, 2, nullptr},
-    };
-    for (const Target& t : targets) {
-        for (uint32_t code : t.codes) {
-            SCOPED_TRACE(testing::Message() << t.name << " code " << code);
-            Parcel data, reply;
-            data.writeInterfaceToken(kOther);
-            for (int i = 0; i < 3; ++i) data.writeInt32(1);
-            testing::internal::CaptureStdout();
-            EXPECT_EQ(-1, t.binder->transact(code, data, &reply));
-            fflush(stdout);
-            testing::internal::GetCapturedStdout();
-            EXPECT_EQ(0u, reply.dataSize());
-        }
-        SCOPED_TRACE(testing::Message() << t.name << " unknown code");
-        LogCapture log;
-        Parcel data, reply;
-        data.writeInterfaceToken(kOther);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(UNKNOWN_TRANSACTION, t.binder->transact(t.unknown, data, &reply));
-        fflush(stdout);
-        EXPECT_EQ("", testing::internal::GetCapturedStdout());
-        char text[64];
-        snprintf(text, sizeof text, "Receive unknown code(%08x)\n", t.unknown);
-        EXPECT_EQ(t.warnTag ? 1u : 0u, log.lines().size());
-        if (t.warnTag) {
-            EXPECT_EQ(1u, log.count(ANDROID_LOG_WARN, t.warnTag, text));
-        }
-    }
+    lumo::test::checkStubsRefuseWrongTokens({
+        {"operations", ops, 10, nullptr},
+        {"callback", client, 2, "IDatabaseManagerClient"},
+        {"connection", service, 1, nullptr},
+    });
     EXPECT_TRUE(ops->seen().empty());
     EXPECT_TRUE(client->seen.empty());
     EXPECT_EQ(nullptr, service->got.get());

@@ -1,6 +1,5 @@
 // The parental-control protocol both ways: the real proxies, through a tap
 // that records each request, into the real stubs of service doubles.
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@
 
 using namespace android;
 using lumo::test::isCall;
-using lumo::test::LogCapture;
 using lumo::test::parcelBytes;
 using lumo::test::ProxyOver;
 using lumo::test::ProxyThrough;
@@ -28,8 +26,6 @@ using lumo::test::Reply;
 using pctest::OpsDouble;
 
 namespace {
-
-const String16 kOther("tarvo.IOther");
 
 struct Row {
     const char* name;
@@ -191,38 +187,11 @@ TEST(ParentalWire, StubsRefuseWrongTokensAndPassUnknownCodesOn) {
     sp<OpsDouble> ops = new OpsDouble();
     sp<ClientDouble> client = new ClientDouble();
     sp<ConnectDouble> service = new ConnectDouble();
-    struct Target {
-        const char* name;
-        sp<IBinder> binder;
-        uint32_t codes;
-        const char* warnTag;
-    };
-    const Target targets[] = {
+    lumo::test::checkStubsRefuseWrongTokens({
         {"operations", ops, 13, nullptr},
         {"callback", client, 2, "IParentalcontrolManagerClient"},
         {"connection", service, 1, nullptr},
-    };
-    for (const Target& t : targets) {
-        for (uint32_t code = 1; code <= t.codes; ++code) {
-            SCOPED_TRACE(testing::Message() << t.name << " code " << code);
-            Parcel data, reply;
-            data.writeInterfaceToken(kOther);
-            for (int i = 0; i < 3; ++i) data.writeInt32(1);
-            EXPECT_EQ(-1, t.binder->transact(code, data, &reply));
-            EXPECT_EQ(0u, reply.dataSize());
-        }
-        SCOPED_TRACE(testing::Message() << t.name << " unknown code");
-        LogCapture log;
-        Parcel data, reply;
-        data.writeInterfaceToken(kOther);
-        EXPECT_EQ(UNKNOWN_TRANSACTION, t.binder->transact(t.codes + 1, data, &reply));
-        char text[64];
-        snprintf(text, sizeof text, "Receive unknown code(%08x)\n", t.codes + 1);
-        EXPECT_EQ(t.warnTag ? 1u : 0u, log.lines().size());
-        if (t.warnTag) {
-            EXPECT_EQ(1u, log.count(ANDROID_LOG_WARN, t.warnTag, text));
-        }
-    }
+    });
     EXPECT_TRUE(ops->seen().empty());
     EXPECT_TRUE(client->seen.empty());
     EXPECT_EQ(nullptr, service->got.get());

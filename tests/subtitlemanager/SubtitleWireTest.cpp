@@ -243,41 +243,11 @@ TEST(SubtitleWire, StubsRefuseWrongTokensAndPassUnknownCodesOn) {
     sp<OpsDouble> ops = new OpsDouble();
     sp<ClientDouble> client = new ClientDouble();
     sp<ConnectDouble> service = new ConnectDouble();
-    struct Target {
-        const char* name;
-        sp<IBinder> binder;
-        uint32_t codes;
-        const char* warnTag;
-    };
-    const Target targets[] = {
+    lumo::test::checkStubsRefuseWrongTokens({
         {"operations", ops, 6, nullptr},
         {"callback", client, 2, "ISubtitleManagerClient"},
         {"connection", service, 1, nullptr},
-    };
-    for (const Target& t : targets) {
-        for (uint32_t code = 1; code <= t.codes; ++code) {
-            SCOPED_TRACE(testing::Message() << t.name << " code " << code);
-            Parcel data, reply;
-            data.writeInterfaceToken(kOther);
-            for (int i = 0; i < 3; ++i) data.writeInt32(1);
-            testing::internal::CaptureStdout();
-            EXPECT_EQ(-1, t.binder->transact(code, data, &reply));
-            fflush(stdout);
-            testing::internal::GetCapturedStdout();
-            EXPECT_EQ(0u, reply.dataSize());
-        }
-        SCOPED_TRACE(testing::Message() << t.name << " unknown code");
-        LogCapture log;
-        Parcel data, reply;
-        data.writeInterfaceToken(kOther);
-        EXPECT_EQ(UNKNOWN_TRANSACTION, t.binder->transact(t.codes + 1, data, &reply));
-        char text[64];
-        snprintf(text, sizeof text, "Receive unknown code(%08x)\n", t.codes + 1);
-        EXPECT_EQ(t.warnTag ? 1u : 0u, log.lines().size());
-        if (t.warnTag) {
-            EXPECT_EQ(1u, log.count(ANDROID_LOG_WARN, t.warnTag, text));
-        }
-    }
+    });
     EXPECT_TRUE(ops->seen().empty());
     EXPECT_TRUE(client->seen.empty());
     EXPECT_EQ(nullptr, service->got.get());

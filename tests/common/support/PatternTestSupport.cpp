@@ -1,6 +1,9 @@
 #include "PatternTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include <log/log.h>
 
 using android::sp;
 using android::status_t;
@@ -77,6 +80,37 @@ status_t RemoteStandIn::unlinkToDeath(const wp<DeathRecipient>& recipient, void*
     if (outRecipient != nullptr) *outRecipient = *it;
     mRecipients.erase(it);
     return android::NO_ERROR;
+}
+
+void checkStubsRefuseWrongTokens(const std::vector<StubUnderTest>& stubs) {
+    const android::String16 other("tarvo.IOther");
+    for (const StubUnderTest& t : stubs) {
+        for (uint32_t code = 1; code <= t.codes; ++code) {
+            SCOPED_TRACE(::testing::Message() << t.name << " code " << code);
+            android::Parcel data, reply;
+            data.writeInterfaceToken(other);
+            for (int i = 0; i < 3; ++i) data.writeInt32(1);
+            ::testing::internal::CaptureStdout();  // some stubs trace before the check
+            EXPECT_EQ(-1, t.binder->transact(code, data, &reply));
+            fflush(stdout);
+            ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(0u, reply.dataSize());
+        }
+        SCOPED_TRACE(::testing::Message() << t.name << " unknown code");
+        LogCapture log;
+        android::Parcel data, reply;
+        data.writeInterfaceToken(other);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(android::UNKNOWN_TRANSACTION, t.binder->transact(t.codes + 1, data, &reply));
+        fflush(stdout);
+        EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+        char text[64];
+        snprintf(text, sizeof text, "Receive unknown code(%08x)\n", t.codes + 1);
+        EXPECT_EQ(t.warnTag ? 1u : 0u, log.lines().size());
+        if (t.warnTag) {
+            EXPECT_EQ(1u, log.count(ANDROID_LOG_WARN, t.warnTag, text));
+        }
+    }
 }
 
 }  // namespace lumo::test

@@ -169,6 +169,22 @@ private:
     std::vector<Event> mEvents;
 };
 
+// A stub fed by checkStubsRefuseWrongTokens: it serves codes 1..codes;
+// warnTag is the tag of its unknown-code warning (callback stubs), or null.
+struct StubUnderTest {
+    const char* name;
+    android::sp<android::IBinder> binder;
+    uint32_t codes;
+    const char* warnTag;
+};
+
+// Every stub answers -1 to each of its codes under a wrong token and writes
+// no reply; code codes + 1 goes to the binder base (UNKNOWN_TRANSACTION)
+// with "Receive unknown code(%08x)\n" at warning level only where warnTag is
+// given, and nothing on standard output. The caller checks that its doubles
+// saw nothing.
+void checkStubsRefuseWrongTokens(const std::vector<StubUnderTest>& stubs);
+
 // A connection stub double: keeps the client it was given in `got` and
 // answers `answer`.
 template <typename BnService, typename Ops, typename Client>
