@@ -14,6 +14,7 @@
 
 #include "PatternTestSupport.h"
 #include "TvDouble.h"
+#include "TvEventRecorder.h"
 
 namespace tvtest {
 
@@ -54,51 +55,6 @@ struct PublishedTv {
     }
 };
 
-class TvListenerDouble : public TvManagerListener {
-public:
-    std::vector<std::string> seen;
-    std::mutex lock;
-    void hit(const char* name, int32_t a, int32_t b, int32_t c) {
-        std::lock_guard<std::mutex> l(lock);
-        seen.push_back(std::string(name) + "(" + num(a) + "," + num(b) + "," + num(c) + ")");
-    }
-    void notify(int32_t a, int32_t b, int32_t c) override { hit("notify", a, b, c); }
-    void PostEvent_DtvReadyPopupDialog(int32_t a, int32_t b, int32_t c) override {
-        hit("DtvReadyPopupDialog", a, b, c);
-    }
-    void PostEvent_ScartMuteOsdMode(int32_t a, int32_t b, int32_t c) override {
-        hit("ScartMuteOsdMode", a, b, c);
-    }
-    void PostEvent_SignalUnlock(int32_t a, int32_t b, int32_t c) override {
-        hit("SignalUnlock", a, b, c);
-    }
-    void PostEvent_SignalLock(int32_t a, int32_t b, int32_t c) override {
-        hit("SignalLock", a, b, c);
-    }
-    void PostEvent_UnityEvent(int32_t a, int32_t b, int32_t c) override {
-        hit("UnityEvent", a, b, c);
-    }
-    void PostEvent_ScreenSaverMode(int32_t a, int32_t b, int32_t c) override {
-        hit("ScreenSaverMode", a, b, c);
-    }
-    void PostEvent_PopupDialog(int32_t a, int32_t b, int32_t c) override {
-        hit("PopupDialog", a, b, c);
-    }
-    void PostEvent_WqServiceDeadth(int32_t a, int32_t b, int32_t c) override {
-        hit("WqServiceDeadth", a, b, c);
-    }
-    void PostEvent_4k2kHDMIDisablePip(int32_t a, int32_t b, int32_t c) override {
-        hit("4k2kHDMIDisablePip", a, b, c);
-    }
-    void PostEvent_4k2kHDMIDisablePop(int32_t a, int32_t b, int32_t c) override {
-        hit("4k2kHDMIDisablePop", a, b, c);
-    }
-    void PostEvent_4k2kHDMIDisableDualView(int32_t a, int32_t b, int32_t c) override {
-        hit("4k2kHDMIDisableDualView", a, b, c);
-    }
-    void PostEvent_4k2kHDMIDisableTravelingMode(int32_t a, int32_t b, int32_t c) override {
-        hit("4k2kHDMIDisableTravelingMode", a, b, c);
-    }
-};
+using TvListenerDouble = TvListenerRecorder;
 
 }  // namespace tvtest
