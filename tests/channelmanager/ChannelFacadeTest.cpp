@@ -23,21 +23,8 @@ using lumo::test::RemoteStandIn;
 
 namespace {
 
-class ServiceDouble : public BnChannelManagerService {
-public:
-    sp<IChannelManager> connect(const sp<IChannelManagerClient>& client) override {
-        clients.push_back(client);
-        sp<ChannelDouble> ops = new ChannelDouble();
-        ops->i = 4;
-        sp<RemoteStandIn> remote = new RemoteStandIn(ops);
-        opsList.push_back(ops);
-        remotes.push_back(remote);
-        return interface_cast<IChannelManager>(remote);
-    }
-    std::vector<sp<IChannelManagerClient>> clients;
-    std::vector<sp<ChannelDouble>> opsList;
-    std::vector<sp<RemoteStandIn>> remotes;
-};
+using ServiceDouble = lumo::test::OpsHandingService<BnChannelManagerService, IChannelManager,
+                                                    IChannelManagerClient, ChannelDouble>;
 
 class ListenerDouble : public ChannelManagerListener {
 public:
@@ -51,6 +38,12 @@ public:
 class ChannelFacade : public lumo::test::FacadeFixture<ChannelManager, ServiceDouble> {
 protected:
     ChannelFacade() : FacadeFixture("tarvo.channelManager") {}
+    void SetUp() override {
+        FacadeFixture::SetUp();
+        service->prepare = [](ChannelDouble& ops) {
+            ops.i = 4;
+        };
+    }
 };
 
 TEST_F(ChannelFacade, LooksUpItsServiceWithItsOwnTexts) {
@@ -105,7 +98,7 @@ TEST_F(ChannelFacade, ReferenceServicesAreNotImplemented) {
     EXPECT_EQ(channel->getNvodReferenceServicesCount(), 4);
     channel->getNvodReferenceServicesInfo(8, infos);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not Implement\nNot Implement\n");
-    EXPECT_EQ(service->opsList[0]->seen, std::vector<std::string>{"getNvodReferenceServicesCount()"});
+    EXPECT_EQ(service->ops[0]->seen, std::vector<std::string>{"getNvodReferenceServicesCount()"});
     EXPECT_EQ(infos.info[0].serviceName, String8("mine"));
 }
 
@@ -208,8 +201,8 @@ TEST_F(ChannelFacade, WithoutAnInterfaceEachOperationAnswersItsDefaultAndText) {
                       row.line != nullptr ? std::string(row.line) + "\n" : std::string());
         }
     }
-    EXPECT_EQ(service->opsList[0]->seen, std::vector<std::string>{"disconnect()"});
-    EXPECT_TRUE(service->opsList[1]->seen.empty());
+    EXPECT_EQ(service->ops[0]->seen, std::vector<std::string>{"disconnect()"});
+    EXPECT_TRUE(service->ops[1]->seen.empty());
 }
 
 TEST_F(ChannelFacade, ServiceSideProxiesReachTheClientAndTheService) {

@@ -32,25 +32,9 @@ public:
     std::atomic<int> calls{0};
 };
 
-// Hands each client a fresh operations object behind a remote stand-in.
-class ServiceDouble : public BnDemoManagerService {
-public:
-    sp<IDemoManager> connect(const sp<IDemoManagerClient>& client) override {
-        clients.push_back(client);
-        if (!handOut) return nullptr;
-        sp<OpsDouble> ops = new OpsDouble();
-        sp<RemoteStandIn> remote = new RemoteStandIn(ops);
-        if (opsLinkFails) remote->setLinkResult(DEAD_OBJECT);
-        opsList.push_back(ops);
-        remotes.push_back(remote);
-        return interface_cast<IDemoManager>(remote);
-    }
-    bool handOut = true;
-    bool opsLinkFails = false;
-    std::vector<sp<IDemoManagerClient>> clients;
-    std::vector<sp<OpsDouble>> opsList;
-    std::vector<sp<RemoteStandIn>> remotes;
-};
+// Hands each client a fresh operations double behind a remote stand-in.
+using ServiceDouble = lumo::test::OpsHandingService<BnDemoManagerService, IDemoManager,
+                                                    IDemoManagerClient, OpsDouble>;
 
 class ListenerDouble : public DemoManagerListener {
 public:
@@ -99,8 +83,8 @@ TEST_F(DemoFacade, EachConnectGetsItsOwnInterfaceOverOneCachedHandle) {
     EXPECT_EQ(service->remotes[0]->linkedCount(), 1u) << "facade linked to its interface";
 
     EXPECT_TRUE(a->setVolume(3));
-    EXPECT_EQ(service->opsList[0]->calls, 1);
-    EXPECT_EQ(service->opsList[1]->calls, 0);
+    EXPECT_EQ(service->ops[0]->calls, 1);
+    EXPECT_EQ(service->ops[1]->calls, 0);
 }
 
 TEST_F(DemoFacade, DisconnectSendsOnceUnlinksAndLeavesDefaults) {
@@ -108,19 +92,19 @@ TEST_F(DemoFacade, DisconnectSendsOnceUnlinksAndLeavesDefaults) {
     ASSERT_NE(dm, nullptr);
     dm->disconnect();
     dm->disconnect();
-    EXPECT_EQ(service->opsList[0]->disconnects, 1);
+    EXPECT_EQ(service->ops[0]->disconnects, 1);
     EXPECT_EQ(service->remotes[0]->linkedCount(), 0u);
     String8 label;
     EXPECT_FALSE(dm->setVolume(9));
     EXPECT_EQ(dm->getLabel(0, label), -1);
-    EXPECT_EQ(service->opsList[0]->calls, 0) << "defaults come without a transaction";
+    EXPECT_EQ(service->ops[0]->calls, 0) << "defaults come without a transaction";
 }
 
 TEST_F(DemoFacade, ServiceWithoutInterfaceOrUnlinkableInterfaceFailsConnect) {
-    service->handOut = false;
+    service->answer = false;
     EXPECT_EQ(DemoManager::connect(), nullptr);
-    service->handOut = true;
-    service->opsLinkFails = true;
+    service->answer = true;
+    service->linkResult = DEAD_OBJECT;
     EXPECT_EQ(DemoManager::connect(), nullptr);
     EXPECT_EQ(lookups, 1) << "the handle itself stays cached";
 }
@@ -160,7 +144,7 @@ TEST_F(DemoFacade, InterfaceDeathRaisesServiceDeathOnceAndLeavesDefaults) {
     EXPECT_EQ(listener->seen[0], (std::array<int32_t, 4>{9, 0, 0, 0}));
     EXPECT_FALSE(dm->setVolume(1));
     dm->disconnect();
-    EXPECT_EQ(service->opsList[0]->disconnects, 0);
+    EXPECT_EQ(service->ops[0]->disconnects, 0);
 }
 
 TEST_F(DemoFacade, ServiceDeathEmptiesTheCachedHandle) {

@@ -79,15 +79,4 @@ void OpsDouble::setDebugMode(bool m) { record({"setDebugMode", {m ? 1 : 0}, {}})
 
 void OpsDouble::setRecoveryDbFlag(bool b) { record({"setRecoveryDbFlag", {b ? 1 : 0}, {}}); }
 
-sp<android::IDatabaseManager> ServiceDouble::connect(
-    const sp<android::IDatabaseManagerClient>& client) {
-    std::lock_guard<std::mutex> g(lock);
-    clients.push_back(client);
-    sp<OpsDouble> o = new OpsDouble();
-    sp<lumo::test::RemoteStandIn> remote = new lumo::test::RemoteStandIn(o);
-    ops.push_back(o);
-    remotes.push_back(remote);
-    return android::interface_cast<android::IDatabaseManager>(remote);
-}
-
 }  // namespace dbtest

@@ -59,14 +59,8 @@ private:
     std::vector<Seen> mSeen;
 };
 
-class ServiceDouble : public android::BnDatabaseManagerService {
-public:
-    sp<android::IDatabaseManager> connect(const sp<android::IDatabaseManagerClient>& client) override;
-
-    std::mutex lock;
-    std::vector<sp<android::IDatabaseManagerClient>> clients;
-    std::vector<sp<OpsDouble>> ops;
-    std::vector<sp<lumo::test::RemoteStandIn>> remotes;
-};
+using ServiceDouble =
+    lumo::test::OpsHandingService<android::BnDatabaseManagerService, android::IDatabaseManager,
+                                  android::IDatabaseManagerClient, OpsDouble>;
 
 }  // namespace dbtest

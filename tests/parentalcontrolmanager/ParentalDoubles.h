@@ -102,27 +102,8 @@ private:
     std::vector<std::string> mSeen;
 };
 
-class ServiceDouble : public android::BnParentalcontrolManagerService {
-public:
-    sp<android::IParentalcontrolManager> connect(
-        const sp<android::IParentalcontrolManagerClient>& client) override {
-        std::lock_guard<std::mutex> g(lock);
-        clients.push_back(client);
-        if (!answer) return nullptr;
-        sp<OpsDouble> o = new OpsDouble();
-        sp<lumo::test::RemoteStandIn> remote = new lumo::test::RemoteStandIn(o);
-        remote->setLinkResult(linkResult);
-        ops.push_back(o);
-        remotes.push_back(remote);
-        return android::interface_cast<android::IParentalcontrolManager>(remote);
-    }
-
-    std::mutex lock;
-    bool answer = true;
-    android::status_t linkResult = android::NO_ERROR;
-    std::vector<sp<android::IParentalcontrolManagerClient>> clients;
-    std::vector<sp<OpsDouble>> ops;
-    std::vector<sp<lumo::test::RemoteStandIn>> remotes;
-};
+using ServiceDouble = lumo::test::OpsHandingService<android::BnParentalcontrolManagerService,
+                                                    android::IParentalcontrolManager,
+                                                    android::IParentalcontrolManagerClient, OpsDouble>;
 
 }  // namespace pctest

@@ -22,22 +22,8 @@ using scantest::ScanDouble;
 
 namespace {
 
-class ServiceDouble : public BnScanManagerImplService {
-public:
-    sp<IScanManagerImpl> connect(const sp<IScanManagerImplClient>& client) override {
-        clients.push_back(client);
-        sp<ScanDouble> ops = new ScanDouble();
-        ops->b = true;
-        ops->i = 5;
-        sp<RemoteStandIn> remote = new RemoteStandIn(ops);
-        opsList.push_back(ops);
-        remotes.push_back(remote);
-        return interface_cast<IScanManagerImpl>(remote);
-    }
-    std::vector<sp<IScanManagerImplClient>> clients;
-    std::vector<sp<ScanDouble>> opsList;
-    std::vector<sp<RemoteStandIn>> remotes;
-};
+using ServiceDouble = lumo::test::OpsHandingService<BnScanManagerImplService, IScanManagerImpl,
+                                                    IScanManagerImplClient, ScanDouble>;
 
 class ListenerDouble : public ScanManagerImplListener {
 public:
@@ -51,6 +37,13 @@ public:
 class ScanFacade : public lumo::test::FacadeFixture<ScanManagerImpl, ServiceDouble> {
 protected:
     ScanFacade() : FacadeFixture("tarvo.ScanManagerImpl") {}
+    void SetUp() override {
+        FacadeFixture::SetUp();
+        service->prepare = [](ScanDouble& ops) {
+            ops.b = true;
+            ops.i = 5;
+        };
+    }
 };
 
 TEST_F(ScanFacade, LooksUpItsServiceWithItsOwnTexts) {
@@ -76,8 +69,8 @@ TEST_F(ScanFacade, ConnectedFacadeForwardsToItsOwnInterface) {
     EXPECT_TRUE(a->setAutoTuningStart(100, 45000, 860000, 0));
     EXPECT_EQ(b->getCurrentFrequency(), 5);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(service->opsList[0]->last(), "setAutoTuningStart(100,45000,860000,0)");
-    EXPECT_EQ(service->opsList[1]->last(), "getCurrentFrequency()");
+    EXPECT_EQ(service->ops[0]->last(), "setAutoTuningStart(100,45000,860000,0)");
+    EXPECT_EQ(service->ops[1]->last(), "getCurrentFrequency()");
 }
 
 TEST_F(ScanFacade, CallbackStubHandsEventsToTheListener) {
@@ -234,8 +227,8 @@ TEST_F(ScanFacade, WithoutAnInterfaceEveryOperationAnswersItsDefault) {
     expectDefaults(*closed);
     expectDefaults(*orphan);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no proxy was reached";
-    EXPECT_EQ(service->opsList[0]->seen, std::vector<std::string>{"disconnect()"});
-    EXPECT_TRUE(service->opsList[1]->seen.empty());
+    EXPECT_EQ(service->ops[0]->seen, std::vector<std::string>{"disconnect()"});
+    EXPECT_TRUE(service->ops[1]->seen.empty());
 }
 
 TEST_F(ScanFacade, ServiceSideProxiesReachTheClientAndTheService) {

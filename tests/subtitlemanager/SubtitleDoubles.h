@@ -71,23 +71,8 @@ private:
     std::vector<std::string> mSeen;
 };
 
-class ServiceDouble : public android::BnSubtitleManagerService {
-public:
-    sp<android::ISubtitleManager> connect(
-        const sp<android::ISubtitleManagerClient>& client) override {
-        std::lock_guard<std::mutex> g(lock);
-        clients.push_back(client);
-        sp<OpsDouble> o = new OpsDouble();
-        sp<lumo::test::RemoteStandIn> remote = new lumo::test::RemoteStandIn(o);
-        ops.push_back(o);
-        remotes.push_back(remote);
-        return android::interface_cast<android::ISubtitleManager>(remote);
-    }
-
-    std::mutex lock;
-    std::vector<sp<android::ISubtitleManagerClient>> clients;
-    std::vector<sp<OpsDouble>> ops;
-    std::vector<sp<lumo::test::RemoteStandIn>> remotes;
-};
+using ServiceDouble =
+    lumo::test::OpsHandingService<android::BnSubtitleManagerService, android::ISubtitleManager,
+                                  android::ISubtitleManagerClient, OpsDouble>;
 
 }  // namespace subtest

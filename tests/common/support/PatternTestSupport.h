@@ -60,6 +60,35 @@ private:
     std::vector<android::wp<DeathRecipient>> mRecipients;
 };
 
+// A service double that hands each client a fresh `Ops` double behind its own
+// RemoteStandIn, keeping them (under `lock`) as a remote service would.
+// `prepare` sets up each new double; `answer = false` hands out nothing;
+// `linkResult` is what the operations stand-in answers to linkToDeath.
+template <typename BnService, typename Interface, typename Client, typename Ops>
+class OpsHandingService : public BnService {
+public:
+    android::sp<Interface> connect(const android::sp<Client>& client) override {
+        std::lock_guard<std::mutex> g(lock);
+        clients.push_back(client);
+        if (!answer) return nullptr;
+        android::sp<Ops> o = new Ops();
+        if (prepare) prepare(*o);
+        android::sp<RemoteStandIn> remote = new RemoteStandIn(o);
+        remote->setLinkResult(linkResult);
+        ops.push_back(o);
+        remotes.push_back(remote);
+        return android::interface_cast<Interface>(remote);
+    }
+
+    std::mutex lock;
+    std::function<void(Ops&)> prepare;
+    bool answer = true;
+    android::status_t linkResult = android::NO_ERROR;
+    std::vector<android::sp<Client>> clients;
+    std::vector<android::sp<Ops>> ops;
+    std::vector<android::sp<RemoteStandIn>> remotes;
+};
+
 // Fixture of a facade test: `service`, a service double, is published under
 // `name` behind a `StandIn` for the facade's look-up; `publish = false` hides
 // it and `lookups` counts the look-ups. TearDown kills the stand-in, which
