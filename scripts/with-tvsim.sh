@@ -51,7 +51,7 @@ wait_for "$sm_pid" test -S "$dir/servicemanager.sock" || { echo "with-tvsim: no 
 # shellcheck disable=SC2086  # options are words
 "$BUILD/tvsim/tvsim" ${TVSIM_ARGS:-} >"$dir/tvsim.log" 2>&1 &
 sim_pid=$!
-wait_for "$sim_pid" grep -q "^tvsim: ready" "$dir/tvsim.log" || {
+wait_for "$sim_pid" grep -qs "^tvsim: ready" "$dir/tvsim.log" || {
   echo "with-tvsim: tvsim did not start:" >&2
   cat "$dir/tvsim.log" >&2
   exit 1
