@@ -190,6 +190,7 @@ void PictureSession::setPictureModeBrightness(int16_t value) {
 }
 
 void PictureSession::setPictureModeBrightness(int32_t setLocationType, int32_t value) {
+    if (setLocationType < 0 || setLocationType >= kLocationTypes) return;
     Mutex::Autolock l(mState->lock);
     mState->brightnessByLocation[setLocationType] = value;
 }
@@ -682,6 +683,7 @@ void PictureSession::setScalerGammaByIndex(int8_t u8Index) {
 }
 
 bool PictureSession::setGammaParameter(int32_t index, int32_t value) {
+    if (index < 0 || index >= kGammaParameters) return false;
     Mutex::Autolock l(mState->lock);
     mState->gammaParameters[index] = value;
     return true;
@@ -816,6 +818,10 @@ bool PictureSession::getHdrAttributes(const android::Parcel& data, android::Parc
 bool PictureSession::setHdrAttributes(const android::Parcel& data, android::Parcel* reply) {
     int32_t attribute = data.readInt32();
     int32_t value = data.readInt32();
+    if (attribute < 0 || attribute >= kHdrAttributes) {
+        reply->writeInt32(0);
+        return false;
+    }
     Mutex::Autolock l(mState->lock);
     mState->hdrAttributes[attribute] = value;
     reply->writeInt32(1);
@@ -861,7 +867,7 @@ bool PictureSession::getSwdrLevel(uint16_t* pu16SwdrIndex, int32_t enWin) {
 // ---- PQ model, advance colour and gamma IRE ----
 
 bool PictureSession::getPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t* pu8Status) {
-    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX) return false;
+    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX || u32WinId > 1) return false;
     Mutex::Autolock l(mState->lock);
     auto it = mState->pqStatus.find({enType, u32WinId});
     *pu8Status = it != mState->pqStatus.end() ? it->second : 1;  // on unless set
@@ -869,7 +875,7 @@ bool PictureSession::getPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint
 }
 
 bool PictureSession::setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint8_t u8Status) {
-    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX) return false;
+    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX || u32WinId > 1) return false;
     Mutex::Autolock l(mState->lock);
     mState->pqStatus[{enType, u32WinId}] = u8Status;
     return true;
@@ -877,7 +883,7 @@ bool PictureSession::setPqStatus(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId, uint
 
 // Back to the defaults: status on, the values of the type's models dropped.
 bool PictureSession::resetPq(EN_LUMO_PQ_TYPE enType, uint32_t u32WinId) {
-    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX) return false;
+    if (enType < E_LUMO_PQ_DLC || enType >= E_LUMO_PQ_MAX || u32WinId > 1) return false;
     Mutex::Autolock l(mState->lock);
     mState->pqStatus.erase({enType, u32WinId});
     if (enType == E_LUMO_PQ_HSY) {
@@ -904,7 +910,7 @@ bool PictureSession::setPqValue(EN_LUMO_PQ_MODEL enModel, EN_LUMO_PQ_MODELITEM e
                                 uint32_t u32WinId, int32_t s32Value) {
     int32_t lo = 0, hi = 0;
     if (!pqRange(enModel, lo, hi) || enModelItem < E_LUMO_PQ_MODELITEM_RED ||
-        enModelItem >= E_LUMO_PQ_MODELITEM_MAX || s32Value < lo || s32Value > hi) {
+        enModelItem >= E_LUMO_PQ_MODELITEM_MAX || u32WinId > 1 || s32Value < lo || s32Value > hi) {
         return false;
     }
     Mutex::Autolock l(mState->lock);

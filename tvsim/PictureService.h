@@ -289,6 +289,10 @@ public:
     static constexpr int16_t kModeValueMax = 100;  // picture-mode values 0..100 (tint -50..50)
     static constexpr int32_t kCustomerPqRules = 3;
     static constexpr uint16_t kSwdrLevels = 3;
+    // Keys of the stored settings, so that no request grows the state.
+    static constexpr int32_t kLocationTypes = 16;
+    static constexpr int32_t kGammaParameters = 64;
+    static constexpr int32_t kHdrAttributes = 64;
 
 private:
     android::sp<PictureState> mState;
