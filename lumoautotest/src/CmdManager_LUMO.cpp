@@ -13,6 +13,9 @@
 #include "AT_Print_LUMO.h"
 #include "CmdLine_LUMO.h"
 #include "TestSuite_Base_LUMO.h"
+#include "TestSuite_ChannelChange_PIP_POP_LUMO.h"
+#include "TestSuite_WQ_Option_LUMO.h"
+#include "TestSuite_WQ_Picture_LUMO.h"
 
 std::vector<TestSuite_Base_LUMO*> vTestSuite;
 TestSuite_Base_LUMO* pBase = nullptr;
@@ -42,8 +45,13 @@ CmdManager_LUMO::CmdManager_LUMO() : m_u32LogBufIdx(0), m_u8LogBuf(), TestCaseCo
 CmdManager_LUMO::~CmdManager_LUMO() {}
 
 void CmdManager_LUMO::Start() {
-    // One line per suite, in run order:
-    //   pBase = new TestSuite_X(); vTestSuite.push_back(pBase);
+    // One line per suite, in run order.
+    pBase = new TestSuite_ChannelChange_PIP_POP_LUMO();
+    vTestSuite.push_back(pBase);
+    pBase = new TestSuite_WQ_Option_LUMO();
+    vTestSuite.push_back(pBase);
+    pBase = new TestSuite_WQ_Picture_LUMO();
+    vTestSuite.push_back(pBase);
     testRun();
 }
 

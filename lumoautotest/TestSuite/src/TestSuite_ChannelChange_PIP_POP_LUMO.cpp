@@ -296,7 +296,7 @@ bool TestSuite_ChannelChange_PIP_POP_LUMO::setPIPSource(EN_AT_INPUT_SOURCE_TYPE 
         AT_ERROR("\n=========== PIP NOT SUPPORT!!! ============\n");
         return false;
     }
-    android::PipVideoWindowType window{200, 200, 800, 800};
+    PipVideoWindowType window{200, 200, 800, 800};
     pPipManager->enablePipTv(eMainSource, eSubSource, window);
     sleep(2);
     if (pPipManager->isPipModeEnabled()) return true;
@@ -320,7 +320,7 @@ bool TestSuite_ChannelChange_PIP_POP_LUMO::setPOPSource(EN_AT_INPUT_SOURCE_TYPE 
 }
 
 bool TestSuite_ChannelChange_PIP_POP_LUMO::checkHDMIResolution() {
-    android::VideoInfo info{};
+    VideoInfo info{};
     if (AT_HAS_SERVICE(pPlayerImpl, "PlayerImpl")) pPlayerImpl->getVideoInfo(info);
     return static_cast<int16_t>(info.u16VResolution) == 1080 && info.u32FrameRate == 500;
 }

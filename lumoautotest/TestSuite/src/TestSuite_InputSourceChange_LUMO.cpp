@@ -30,7 +30,7 @@ bool setInputSourceChange(int eInputSource) {
     if (TvManager::getCurrentInputSource() != eInputSource) return false;
 
     // Zeroed, so a player without a connection prints 0 lines progressive.
-    android::VideoInfo info{};
+    VideoInfo info{};
     const bool player = AT_HAS_SERVICE(pPlayerImpl, "PlayerImpl");
     if (player) pPlayerImpl->getVideoInfo(info);
     printf(info.enScanType != 0 ? "%dI\n" : "%dP\n", static_cast<int16_t>(info.u16VResolution));

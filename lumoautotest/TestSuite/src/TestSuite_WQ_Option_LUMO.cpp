@@ -79,7 +79,7 @@ bool TestSuite_WQ_Option_LUMO::wq_option_003_Run() {
     AT_CaseStart(testSuiteName, "wq_option_003_Run");
     Count += 1;
     // Without a reading the record says "no signal information".
-    android::ProgramSignalInfo info{};
+    ProgramSignalInfo info{};
     info.rfNumber = -1;
     if (AT_HAS_SERVICE(pPlayerImpl, "PlayerImpl")) pPlayerImpl->getCurrentSignalInformation(info);
 

@@ -20,7 +20,7 @@ int32_t TestSuite_WQ_Picture_LUMO::run() {
 }
 
 bool TestSuite_WQ_Picture_LUMO::wq_Picture_001_Run() {
-    android::VideoInfo info{};
+    VideoInfo info{};
     if (AT_HAS_SERVICE(pPlayerImpl, "PlayerImpl")) pPlayerImpl->getVideoInfo(info);
     if (info.enScanType == 0) {
         printf("\33[0;37m[KEMT][wq_Picture_001] %dP \33[0;37m\n", info.u16VResolution);

@@ -1,0 +1,101 @@
+// The registered channel-change, option and picture suites, run by the real
+// program against tvsim: start and result lines and the key case lines.
+#include <gtest/gtest.h>
+
+#include "SuiteRun.h"
+
+namespace moresuites {
+namespace {
+
+using Registered = SuiteProgramTest;
+
+std::string startLine(const std::string& suite) {
+    return "[KEMT][" + suite + "][Test Case 1][NoSettingUser][Start]\n";
+}
+std::string passLine(const std::string& suite) { return "[KEMT][" + suite + "][Test Case 1][Pass][Result]\n"; }
+std::string failLine(const std::string& suite) {
+    return "[KEMT][" + suite + "][Test Case 1][Fail][Result][Owner:NoSettingUser]\n";
+}
+
+// Empty lists at start: the first DTV and ATV cases scan them, then every
+// step and selection is checked by the channel number.
+TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
+    start();
+    const SuiteRun r = runSuite("TestSuite_ChannelChange_PIP_POP_LUMO");
+    EXPECT_EQ(r.status, 0);
+    const std::string suite = "TestSuite_ChannelChange_PIP_POP_LUMO";
+    EXPECT_TRUE(r.outHas(startLine(suite))) << r.out;
+    EXPECT_TRUE(r.outHas(passLine(suite) + "[TestCaseCount]:0 \n[KEMT][Testend]\n")) << r.out;
+    for (const char* num : {"003", "004", "005", "006", "007", "008", "009"}) {
+        EXPECT_TRUE(r.errHas(notice(std::string("CH_") + num + " Test End. Result: PASS =================== \n")))
+            << num << r.err;
+    }
+    for (const char* line : {"No any service count, do DTV scan\n", "No any service count, do ATV scan\n",
+                             "Auto scan done\n", "Service Count: 3\n", "Service Count: 4\n",
+                             "select Channel to 9 (current:9) Pass\n", "select Channel to 5 (current:5) Pass\n",
+                             "Change Source to ATV Pass\n", "Sleep 5 Second for part3\n"}) {
+        EXPECT_TRUE(r.errHas(notice(line))) << line << r.err;
+    }
+    EXPECT_FALSE(r.errHas("Fail")) << r.err;
+}
+
+// A scan whose end never comes: the bounded wait gives up, the case fails and
+// the run goes on to its result line.
+TEST_F(Registered, ChannelChangeFailsWhenTheScanNeverEnds) {
+    start({"--withhold-scan-end"});
+    const SuiteRun r = runSuite("TestSuite_ChannelChange_PIP_POP_LUMO", {"LUMO_SCAN_WAIT_S=3"});
+    EXPECT_EQ(r.status, 0);
+    const std::string suite = "TestSuite_ChannelChange_PIP_POP_LUMO";
+    EXPECT_TRUE(r.outHas(failLine(suite))) << r.out;
+    EXPECT_TRUE(r.errHas("[SCAN WAIT TIMEOUT][3 s]\n")) << r.err;
+    EXPECT_TRUE(r.errHas(notice("CH_003 Test End. Result: FAIL =================== \n"))) << r.err;
+    EXPECT_TRUE(r.errHas("Change Channel+ Fail\n")) << r.err;
+}
+
+TEST_F(Registered, OptionPassesItsThreeCasesAndCountsSix) {
+    start();
+    const SuiteRun r = runSuite("TestSuite_WQ_Option_LUMO");
+    const std::string suite = "TestSuite_WQ_Option_LUMO";
+    EXPECT_TRUE(r.outHas(startLine(suite))) << r.out;
+    EXPECT_TRUE(r.outHas(passLine(suite) + "[TestCaseCount]:6 \n")) << r.out;
+    for (const char* c : {"wq_option_002_Run", "wq_option_003_Run", "wq_option_004_Run"}) {
+        EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][" + c + "][Start] \n")) << c;
+        EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][" + c + "][Result][Pass] \n")) << c << r.err;
+    }
+    EXPECT_TRUE(r.outHas("\33[0;37m[KEMT][wq_option_002_Run]6 ,6\33[0;37m\n")) << r.out;
+    EXPECT_TRUE(r.outHas("\33[0;37m[KEMT][wq_option_003] rfNumber= 27 \33[0;37m\n")) << r.out;
+    EXPECT_TRUE(r.outHas("\33[0;37m[KEMT][wq_option_003] networkName=\"TV Lumo Brasil\"\33[0;37m\n")) << r.out;
+    EXPECT_TRUE(r.outHas("aspect Ratio:14 TestSuite/src/TestSuite_WQ_Option_LUMO.cpp "
+                         "bool TestSuite_WQ_Option_LUMO::wq_option_004_Run() "))
+        << r.out;
+    EXPECT_TRUE(r.outHas("VerifyTestSuite_WQ_Option_LUMO pass")) << r.out;
+}
+
+// Without the picture service the aspect-ratio case fails at its first
+// entry; the other two cases still run and the count is still six.
+TEST_F(Registered, OptionFailsWithoutThePictureService) {
+    start({"--without", "PictureManager"});
+    const SuiteRun r = runSuite("TestSuite_WQ_Option_LUMO");
+    const std::string suite = "TestSuite_WQ_Option_LUMO";
+    EXPECT_TRUE(r.outHas(failLine(suite) + "[TestCaseCount]:6 \n")) << r.out;
+    EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][wq_option_003_Run][Result][Pass] \n")) << r.err;
+    EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][wq_option_004_Run][Result][Fail:Check AspectRatio fail][NoSettingUser] \n"))
+        << r.err;
+    EXPECT_TRUE(r.outHas("aspect Ratio:1 ")) << r.out;
+    EXPECT_FALSE(r.outHas("aspect Ratio:2 ")) << r.out;
+}
+
+TEST_F(Registered, PicturePrintsTheResolutionAndPasses) {
+    start();
+    const SuiteRun r = runSuite("TestSuite_WQ_Picture_LUMO");
+    const std::string suite = "TestSuite_WQ_Picture_LUMO";
+    EXPECT_TRUE(r.outHas(startLine(suite))) << r.out;
+    EXPECT_TRUE(r.outHas("\33[0;37m[KEMT][wq_Picture_001] 1080P \33[0;37m\n"
+                         "\33[0;35m[KEMT][wq_Picture_001]PASS\33[0;35m\n"
+                         "\33[1;37m[KEMT]==============VerifyTestSuite_WQ_Picture_LUMO pass========================\33[1;37m\n" +
+                         passLine(suite)))
+        << r.out;
+}
+
+}  // namespace
+}  // namespace moresuites
