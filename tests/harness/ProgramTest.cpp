@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <string>
@@ -53,6 +54,9 @@ Result runProgram(const std::vector<std::string>& args, const std::string& binde
         dup2(outFd, 1);
         dup2(errFd, 2);
         if (!binderDir.empty()) setenv("LUMO_BINDER_DIR", binderDir.c_str(), 1);
+        // The suites' pauses in whole seconds shortened.
+        setenv("LD_PRELOAD", FASTSLEEP_PATH, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         std::vector<char*> argv;
         std::string bin = LUMOAUTOTEST_BIN;
         argv.push_back(&bin[0]);
@@ -100,6 +104,10 @@ std::string testName(const std::string& what) {
     return n;
 }
 
+// The notices of a loaded configuration, one per registered suite.
+const std::string kConfigLines = "(" + escape("\33[1;33m[KEMT]TSEnable:") + "[A-Za-z_]+ -?[0-9]+ \n" +
+                                 escape("\33[m \n") + ")*";
+
 const std::string kEmptyRun = "[TestCaseCount]:0 \n[KEMT][Testend]\n";
 // The two lines of a connection that gets past the timer service.
 const std::string kConnected =
@@ -139,31 +147,70 @@ TEST_P(ProgramTest, CommandLine) {
     EXPECT_TRUE(std::regex_match(err, std::regex(pattern))) << "stderr: " << err << "\npattern: " << pattern;
 }
 
+// The registered suites, in registration order.
+const std::vector<std::string> kRegistered = {
+    "TestSuite_ChannelChange_PIP_POP_LUMO",
+    "TestSuite_WQ_Option_LUMO",
+    "TestSuite_WQ_Picture_LUMO",
+};
+
+// Start and result lines of every registered suite, in order, with case ids
+// from 1 (the suites' own lines may come between them), then the case count
+// and the end line. Empty when they are all there, else what is missing.
+std::string missingSuiteLines(const std::string& out) {
+    size_t at = 0;
+    int id = 1;
+    for (const std::string& name : kRegistered) {
+        const std::string head = "[KEMT][" + name + "][Test Case " + std::to_string(id++) + "]";
+        const size_t begin = out.find(head + "[NoSettingUser][Start]\n", at);
+        if (begin == std::string::npos) return "start of " + name;
+        const size_t pass = out.find(head + "[Pass][Result]\n", begin);
+        const size_t fail = out.find(head + "[Fail][Result][Owner:NoSettingUser]\n", begin);
+        at = std::min(pass, fail);
+        if (at == std::string::npos) return "result of " + name;
+    }
+    const size_t count = out.find("[TestCaseCount]:", at);
+    if (count == std::string::npos) return "case count";
+    const std::string end = "[KEMT][Testend]\n";
+    if (out.size() < end.size() || out.compare(out.size() - end.size(), end.size(), end) != 0) return "end line";
+    return "";
+}
+
+TEST(ProgramRunsAll, WithNoArgumentOrThree) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"a", "b", "c"}}) {
+        const Result r = runProgram(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + kConnected))) << r.out;
+        EXPECT_EQ(missingSuiteLines(r.out), "") << r.out;
+        EXPECT_TRUE(std::regex_search(withoutLogLines(r.err), std::regex("^" + notices("(null)", "0", "(null)"))))
+            << r.err;
+    }
+}
+
 // Without a service manager the first look-up fails: its text without a line
 // break, no later connection, and the run and the stop still complete.
 TEST(ProgramWithoutServices, PrintsTheFirstFailureAndRunsOn) {
     TempDir dir;
     const Result r = runProgram({}, dir.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Fail to connect to PipManager service." + kEmptyRun);
+    EXPECT_EQ(r.out.rfind("Fail to connect to PipManager service.[KEMT][", 0), 0u) << r.out;
+    EXPECT_EQ(missingSuiteLines(r.out), "") << r.out;
     EXPECT_NE(r.err.find("Can't get tarvo.PipManager service!"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("ScanManagerImpl"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ScanManagerImplService not published"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgramTest,
     ::testing::Values(
-        Case{"no argument runs all", {}, 0, true, kEmptyRun, notices("(null)", "0", "(null)")},
-        Case{"three arguments run all", {"a", "b", "c"}, 0, true, kEmptyRun, notices("(null)", "0", "(null)")},
         Case{"unknown name", {"TestSuite_Nope"}, 1, true, "",
              notices("(null)", "0", "TestSuite_Nope") + errorLine("testRun", "Can't find TestSuite_Nope, Please check\n")},
-        Case{"mode 2", {"@ini", "2"}, 0, true, kEmptyRun, notices("@ini", "2", "(null)")},
-        Case{"mode 0", {"@ini", "0"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)")},
-        Case{"mode -1", {"@ini", "-1"}, 0, true, kEmptyRun, notices("@ini", "-1", "(null)")},
-        Case{"non-number mode is 0", {"@ini", "abc"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)")},
-        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, true, kEmptyRun, notices("@ini", "1", "(null)")},
+        Case{"mode 2", {"@ini", "2"}, 0, true, kEmptyRun, notices("@ini", "2", "(null)") + kConfigLines},
+        Case{"mode 0", {"@ini", "0"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)") + kConfigLines},
+        Case{"mode -1", {"@ini", "-1"}, 0, true, kEmptyRun, notices("@ini", "-1", "(null)") + kConfigLines},
+        Case{"non-number mode is 0", {"@ini", "abc"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)") + kConfigLines},
+        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, true, kEmptyRun, notices("@ini", "1", "(null)") + kConfigLines},
         Case{"huge negative mode clamps", {"@ini", "-99999999999"}, 0, true, kEmptyRun,
-             notices("@ini", "-2147483648", "(null)")},
+             notices("@ini", "-2147483648", "(null)") + kConfigLines},
         Case{"mode 3 is invalid", {"@ini", "3"}, 0, false, "", errorLine("main", "invalid mode")},
         Case{"huge mode is invalid", {"@ini", "99999999999"}, 0, false, "", errorLine("main", "invalid mode")},
         // Checked before the file is looked at.
