@@ -57,6 +57,7 @@ Result runProgram(const std::vector<std::string>& args, const std::string& binde
         // The suites' pauses in whole seconds shortened.
         setenv("LD_PRELOAD", FASTSLEEP_PATH, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS, 1);
         std::vector<char*> argv;
         std::string bin = LUMOAUTOTEST_BIN;
         argv.push_back(&bin[0]);

@@ -30,11 +30,15 @@ SuiteRun SuiteProgramTest::runSuite(const std::string& suite, const std::vector<
     unlink(errName);
     // Built before the fork: the child only execs.
     std::vector<std::string> vars = {std::string("LD_PRELOAD=") + FASTSLEEP_PATH,
-                                     "ASAN_OPTIONS=verify_asan_link_order=0"};
+                                     "ASAN_OPTIONS=verify_asan_link_order=0",
+                                     "LSAN_OPTIONS=print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS};
     vars.insert(vars.end(), env.begin(), env.end());  // first wins
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string v = *e;
-        if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0) vars.push_back(v);
+        if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0 &&
+            v.rfind("LSAN_OPTIONS=", 0) != 0) {
+            vars.push_back(v);
+        }
     }
     std::vector<char*> envp;
     for (std::string& v : vars) envp.push_back(&v[0]);
