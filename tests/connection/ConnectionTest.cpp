@@ -3,6 +3,7 @@
 // connection, the binder thread pool, and tvsim dying under a connected run.
 #include <unistd.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -113,7 +114,10 @@ TEST_F(Connection, WithoutTheTvServiceStopsAfterScanWithoutPoolAndStillRunsAndSt
 
 TEST_F(Connection, WithoutThePictureServiceTheLaterServicesAreNeverContacted) {
     start({"--without", "PictureManager"});
-    connectiontest::ProgramRun run(env.dir(), {});
+    // A configuration that enables no suite: only the connection runs.
+    const std::string config = env.dir() + "/no-suites.ini";
+    { std::ofstream(config) << "[TSEnable]\n"; }
+    connectiontest::ProgramRun run(env.dir(), {config, "1"});
     EXPECT_EQ(run.wait(), 0) << run.err();
     EXPECT_TRUE(std::regex_match(run.out(), std::regex("pPictureManager connect:[^\n]+ int initIPC\\(\\) [0-9]+\n"
                                                        "Fail to connect to PictureManager service\\."

@@ -37,7 +37,9 @@ void ProgramRun::start(const std::string& dir, const std::vector<std::string>& a
     std::string base = dir + "/program-" + std::to_string(getpid()) + "-" + std::to_string(runNumber());
     mOut = base + ".out";
     mErr = base + ".err";
-    std::string cmd = "exec " + quote(LUMOAUTOTEST_BIN);
+    // Under the sanitizers the suites, never deleted, are not leaks.
+    std::string cmd = "LSAN_OPTIONS=" + quote(std::string("print_suppressions=0:suppressions=") + LSAN_SUPPRESSIONS) +
+                      " exec " + quote(LUMOAUTOTEST_BIN);
     for (const std::string& a : args) cmd += " " + quote(a);
     cmd += " > " + quote(mOut) + " 2> " + quote(mErr);
     mChild = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});

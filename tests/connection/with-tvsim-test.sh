@@ -9,6 +9,8 @@ export BUILD=$2
 export TMPDIR
 TMPDIR=$(mktemp -d)
 fail() { echo "FAIL: $*"; rm -rf "$TMPDIR"; exit 1; }
+# Under the sanitizers the never-deleted suites are not leaks.
+export LSAN_OPTIONS="print_suppressions=0:suppressions=$src/tests/support/preload/lsan.supp"
 
 none="$TMPDIR/none.ini"
 printf '[TSEnable]\n' > "$none"
