@@ -15,6 +15,7 @@
 #include "TestSuite_Base_LUMO.h"
 #include "TestSuite_ChannelChange_PIP_POP_LUMO.h"
 #include "TestSuite_WQ_Option_LUMO.h"
+#include "TestSuite_TV_Audio.h"
 #include "TestSuite_WQ_Picture_LUMO.h"
 
 std::vector<TestSuite_Base_LUMO*> vTestSuite;
@@ -51,6 +52,8 @@ void CmdManager_LUMO::Start() {
     pBase = new TestSuite_WQ_Option_LUMO();
     vTestSuite.push_back(pBase);
     pBase = new TestSuite_WQ_Picture_LUMO();
+    vTestSuite.push_back(pBase);
+    pBase = new TestSuite_TV_Audio();
     vTestSuite.push_back(pBase);
     testRun();
 }

@@ -153,6 +153,7 @@ const std::vector<std::string> kRegistered = {
     "TestSuite_ChannelChange_PIP_POP_LUMO",
     "TestSuite_WQ_Option_LUMO",
     "TestSuite_WQ_Picture_LUMO",
+    "TestSuite_TV_Audio",
 };
 
 // Start and result lines of every registered suite, in order, with case ids

@@ -97,5 +97,33 @@ TEST_F(Registered, PicturePrintsTheResolutionAndPasses) {
         << r.out;
 }
 
+TEST_F(Registered, AudioReadsBackItsThreeSettings) {
+    start();
+    const SuiteRun r = runSuite("TestSuite_TV_Audio");
+    const std::string suite = "TestSuite_TV_Audio";
+    EXPECT_TRUE(r.outHas(startLine(suite) + "Run Audio test\n\n")) << r.out;
+    EXPECT_TRUE(r.outHas(passLine(suite) + "[TestCaseCount]:3 \n")) << r.out;
+    EXPECT_TRUE(r.outHas("[DZU][Audio] Audio_001_Run Test volume 0 End. Result=1 ======================= \n\n")) << r.out;
+    EXPECT_TRUE(r.outHas("[DZU][Audio] Audio_003_Run Test End. Result=1 ======================= \n\n")) << r.out;
+    for (const char* c : {"Audio_002_Run", "Audio_003_Run"}) {
+        EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][" + c + "][Result][Pass] \n")) << c << r.err;
+    }
+}
+
+// Without the audio service every read gives the client's default 0: the
+// volume-100 step and the other two cases fail, and all three still run.
+TEST_F(Registered, AudioFailsEveryCaseWithoutTheAudioService) {
+    start({"--without", "AudioManager"});
+    const SuiteRun r = runSuite("TestSuite_TV_Audio");
+    const std::string suite = "TestSuite_TV_Audio";
+    EXPECT_TRUE(r.outHas(failLine(suite) + "[TestCaseCount]:3 \n")) << r.out;
+    for (const char* line : {"[KEMT][TestSuite_TV_Audio][Audio_001_Run][Result][Fail:volume 100 fail][NoSettingUser] \n",
+                             "[KEMT][TestSuite_TV_Audio][Audio_002_Run][Result][Fail:setAudioLanguage1  fail][NoSettingUser] \n",
+                             "[KEMT][TestSuite_TV_Audio][Audio_003_Run][Result][Fail:getBasicSoundEffect  fail][NoSettingUser] \n"}) {
+        EXPECT_TRUE(r.errHas(line)) << line << r.err;
+    }
+    EXPECT_FALSE(r.outHas("volume 0 Test Start")) << r.out;
+}
+
 }  // namespace
 }  // namespace moresuites
