@@ -148,4 +148,19 @@ TEST_F(Connection, TvsimKilledUnderAConnectedRunNeitherCrashesNorHangsTheProgram
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), kRunEnd.size())), kRunEnd) << out;
 }
 
+// tvsim exits while the TV suite (when it is registered) tunes and zaps:
+// the facades lose their services under the run, which completes.
+TEST_F(Connection, TvsimDyingDuringASuiteRunNeitherCrashesNorHangsTheProgram) {
+    start({"--exit-after", "2500"});
+    const std::string ini = env.dir() + "/tv-suite-" + std::to_string(getpid()) + ".ini";
+    {
+        std::ofstream(ini) << "[TSEnable]\nTestSuite_TV_LUMO = 1\n";
+    }
+    connectiontest::ProgramRun run(env.dir(), {ini, "1"}, {"LUMO_SCAN_WAIT_S=3"});
+    EXPECT_EQ(run.wait(60000), 0) << run.err();
+    const std::string out = run.out();
+    EXPECT_TRUE(std::regex_search(out, std::regex("\\[TestCaseCount\\]:[0-9]+ \n\\[KEMT\\]\\[Testend\\]\n$"))) << out;
+    EXPECT_EQ(run.err().find("Sanitizer"), std::string::npos) << run.err();
+}
+
 }  // namespace

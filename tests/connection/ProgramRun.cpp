@@ -29,17 +29,21 @@ int runNumber() {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const std::string& dir, const std::vector<std::string>& args) {
-    start(dir, args);
+ProgramRun::ProgramRun(const std::string& dir, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) {
+    start(dir, args, env);
 }
 
-void ProgramRun::start(const std::string& dir, const std::vector<std::string>& args) {
+void ProgramRun::start(const std::string& dir, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env) {
     std::string base = dir + "/program-" + std::to_string(getpid()) + "-" + std::to_string(runNumber());
     mOut = base + ".out";
     mErr = base + ".err";
     // Under the sanitizers the suites, never deleted, are not leaks.
     std::string cmd = "LSAN_OPTIONS=" + quote(std::string("print_suppressions=0:suppressions=") + LSAN_SUPPRESSIONS) +
-                      " exec " + quote(LUMOAUTOTEST_BIN);
+                      " exec env";
+    for (const std::string& e : env) cmd += " " + quote(e);
+    cmd += " " + quote(LUMOAUTOTEST_BIN);
     for (const std::string& a : args) cmd += " " + quote(a);
     cmd += " > " + quote(mOut) + " 2> " + quote(mErr);
     mChild = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});

@@ -14,8 +14,10 @@ namespace connectiontest {
 
 class ProgramRun {
 public:
-    // lumoautotest with `args`; output files and pipe under `dir`.
-    ProgramRun(const std::string& dir, const std::vector<std::string>& args);
+    // lumoautotest with `args` and the extra environment `env` ("NAME=value");
+    // output files and pipe under `dir`.
+    ProgramRun(const std::string& dir, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {});
     // lumoautotest <pipe> 1, held before its configuration is read.
     static std::unique_ptr<ProgramRun> held(const std::string& dir);
 
@@ -31,7 +33,8 @@ public:
 
 private:
     ProgramRun() = default;
-    void start(const std::string& dir, const std::vector<std::string>& args);
+    void start(const std::string& dir, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {});
 
     std::string mOut, mErr, mPipe;
     std::unique_ptr<lumo::test::ChildProcess> mChild;
