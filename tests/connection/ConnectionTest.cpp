@@ -148,13 +148,13 @@ TEST_F(Connection, TvsimKilledUnderAConnectedRunNeitherCrashesNorHangsTheProgram
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), kRunEnd.size())), kRunEnd) << out;
 }
 
-// tvsim exits while the TV suite (when it is registered) tunes and zaps:
-// the facades lose their services under the run, which completes.
+// tvsim exits while the TV suite tunes and zaps, or the audio suite sets its
+// sound: the facades lose their services under the run, which completes.
 TEST_F(Connection, TvsimDyingDuringASuiteRunNeitherCrashesNorHangsTheProgram) {
-    start({"--exit-after", "2500"});
+    start({"--exit-after", "1500"});
     const std::string ini = env.dir() + "/tv-suite-" + std::to_string(getpid()) + ".ini";
     {
-        std::ofstream(ini) << "[TSEnable]\nTestSuite_TV_LUMO = 1\n";
+        std::ofstream(ini) << "[TSEnable]\nTestSuite_TV_LUMO = 1\nTestSuite_TV_Audio = 1\n";
     }
     connectiontest::ProgramRun run(env.dir(), {ini, "1"}, {"LUMO_SCAN_WAIT_S=3"});
     EXPECT_EQ(run.wait(60000), 0) << run.err();
