@@ -28,12 +28,17 @@ struct AT_ScanWaitLines {
 
 // Arms bIsWaitEvent, runs `startScan`, prints the before line, then polls the
 // flag once a second (poll line each time) for at most AT_ScanWaitSeconds().
-// Arming first means an end event that comes at once is not lost. On expiry
-// writes an error line, clears the flag and returns false.
-bool AT_WaitForScanAt(const std::function<void()>& startScan, const AT_ScanWaitLines& lines,
+// Arming first means an end event that comes at once is not lost. A start
+// that returns false clears the flag and returns false at once, with no line.
+// On expiry writes an error line, clears the flag and returns false.
+bool AT_WaitForScanAt(const std::function<bool()>& startScan, const AT_ScanWaitLines& lines,
                       const char* func, int line, const char* file);
 #define AT_WAIT_FOR_SCAN(startScan, lines) \
     AT_WaitForScanAt(startScan, lines, __func__, __LINE__, __FILE__)
+
+// Starts the digital auto scan; for AT_WAIT_FOR_SCAN (always true: the
+// operation has no result).
+bool AT_StartAutoScan();
 
 // The program at a database index of the current list (criteria zeroed but
 // for queryIndex, type E_INFO_DATABASE_INDEX); zeroed when there is none.

@@ -91,7 +91,7 @@ bool TestSuite_ChannelChange_PIP_POP_LUMO::autoScan(bool dtv) {
     }
     bool ended;
     if (dtv) {
-        ended = AT_WAIT_FOR_SCAN([] { pScanManagerImpl->startAutoScan(); },
+        ended = AT_WAIT_FOR_SCAN(AT_StartAutoScan,
                                  (AT_ScanWaitLines{"###before lock\n", "DTV Scan Waiting Event...\n", true}));
         pScanManagerImpl->stopScan();
     } else {
@@ -99,6 +99,7 @@ bool TestSuite_ChannelChange_PIP_POP_LUMO::autoScan(bool dtv) {
             [] {
                 pScanManagerImpl->setAutoTuningStart(kAtvEventIntervalMs, kAtvBandStartKHz,
                                                      kAtvBandEndKHz, 0);
+                return true;
             },
             (AT_ScanWaitLines{"###before lock\n", nullptr, true}));
         pScanManagerImpl->setAutoTuningEnd();

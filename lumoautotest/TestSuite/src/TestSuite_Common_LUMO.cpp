@@ -35,7 +35,7 @@ int AT_ScanWaitSeconds() {
     return kDefaultScanWaitSeconds;
 }
 
-bool AT_WaitForScanAt(const std::function<void()>& startScan, const AT_ScanWaitLines& lines,
+bool AT_WaitForScanAt(const std::function<bool()>& startScan, const AT_ScanWaitLines& lines,
                       const char* func, int line, const char* file) {
     auto print = [&lines](const char* text) {
         if (text == nullptr) return;
@@ -46,7 +46,10 @@ bool AT_WaitForScanAt(const std::function<void()>& startScan, const AT_ScanWaitL
         }
     };
     bIsWaitEvent = true;
-    startScan();
+    if (!startScan()) {
+        bIsWaitEvent = false;
+        return false;
+    }
     print(lines.before);
     const int limit = AT_ScanWaitSeconds();
     for (int waited = 0; bIsWaitEvent; ++waited) {
@@ -59,6 +62,11 @@ bool AT_WaitForScanAt(const std::function<void()>& startScan, const AT_ScanWaitL
         fflush(stdout);
         sleep(1);
     }
+    return true;
+}
+
+bool AT_StartAutoScan() {
+    pScanManagerImpl->startAutoScan();
     return true;
 }
 
