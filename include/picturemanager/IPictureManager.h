@@ -9,7 +9,8 @@
 
 namespace android {
 
-// Limits of the blocks and lists that travel with a count or length.
+// Sizes of the fixed blocks, and how many values the service side serves
+// where a length travels with the request.
 namespace picture {
 constexpr size_t kContrastCurveReadBytes = 128;  // getDynamicContrastCurve: 32 int32
 constexpr size_t kContrastCurveWriteBytes = 64;  // each curve of setDynamicContrastCurve: 16 int32
@@ -17,8 +18,7 @@ constexpr size_t kColorSpaceRegValues = 48;      // GetFacColorSpaceRegValue
 constexpr size_t kColorSpaceTableValues = 16;    // SetFacColorSpace_*
 constexpr size_t kAdvanceColorValues = 16;       // getAdvanceColor: one per colour window
 constexpr size_t kGammaFactorValues = 10;        // getGamma
-constexpr int32_t kMaxDlcLumArray = 1024;        // getDlcLumArray entries served
-constexpr uint32_t kMaxTestPatternBytes = 64 * 1024;  // generateTestPattern block served
+constexpr int32_t kMaxDlcLumArray = 1024;        // getDlcLumArray
 }  // namespace picture
 
 // Operations in slot order. Pointer and reference parameters are the
