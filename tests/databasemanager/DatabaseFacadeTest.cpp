@@ -82,38 +82,9 @@ TEST_F(DatabaseFacade, DefaultsWithoutAnInterface) {
 
 TEST_F(DatabaseFacade, NotifyLogsByKindAndBracketsTheListener) {
     sp<DatabaseManager> db = connected();
-    struct Case {
-        int32_t msgType;
-        bool listener;
-        std::vector<std::pair<int, const char*>> lines;
-    };
-    const Case cases[] = {
-        {0, false, {{ANDROID_LOG_WARN, "info/warning (5, 7)"}}},
-        {1, false, {{ANDROID_LOG_ERROR, "error (5, 7)"}}},
-        {2, false, {}},
-        {2, true, {{ANDROID_LOG_WARN, "callback application"}, {ANDROID_LOG_WARN, "back from callback"}}},
-        {0, true,
-         {{ANDROID_LOG_WARN, "info/warning (5, 7)"},
-          {ANDROID_LOG_WARN, "callback application"},
-          {ANDROID_LOG_WARN, "back from callback"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "msgType " << c.msgType << " listener " << c.listener);
-        sp<ListenerDouble> l = c.listener ? new ListenerDouble() : nullptr;
-        db->setListener(l);
-        LogCapture log;
-        toClient()->notify(c.msgType, 5, 7);
-        std::vector<lumo::test::LogLine> lines = log.lines();
-        ASSERT_EQ(c.lines.size(), lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(c.lines[i].first, lines[i].prio);
-            EXPECT_EQ("DatabaseManager", lines[i].tag);
-            EXPECT_EQ(c.lines[i].second, lines[i].text);
-        }
-        if (l != nullptr) {
-            EXPECT_EQ(std::vector<Event>{(Event{1, c.msgType, 5, 7})}, l->events());
-        }
-    }
+    lumo::test::checkKsrvNotifyRule<ListenerDouble>(
+        "DatabaseManager", 1, [&](const sp<ListenerDouble>& l) { db->setListener(l); },
+        [&](int32_t msgType) { toClient()->notify(msgType, 5, 7); });
 }
 
 // A listener may replace the listener, or cause another notify on its own

@@ -108,39 +108,12 @@ TEST_F(SubtitleFacade, OperationsForwardAndDefaultWithoutAnInterface) {
 
 TEST_F(SubtitleFacade, NotifyLogsByKindAndBracketsTheListener) {
     sp<SubtitleManager> s = connected();
-    struct Case {
-        int32_t msgType;
-        bool listener;
-        std::vector<std::pair<int, const char*>> lines;
-    };
-    const Case cases[] = {
-        {0, false, {{ANDROID_LOG_WARN, "info/warning (5, 7)"}}},
-        {1, false, {{ANDROID_LOG_ERROR, "error (5, 7)"}}},
-        {2, false, {}},
-        {2, true, {{ANDROID_LOG_WARN, "callback application"}, {ANDROID_LOG_WARN, "back from callback"}}},
-        {1, true,
-         {{ANDROID_LOG_ERROR, "error (5, 7)"},
-          {ANDROID_LOG_WARN, "callback application"},
-          {ANDROID_LOG_WARN, "back from callback"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "msgType " << c.msgType << " listener " << c.listener);
-        sp<ListenerDouble> l = c.listener ? new ListenerDouble() : nullptr;
-        s->setListener(l);
-        LogCapture log;
-        EXPECT_EQ("Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n",
-                  quietly([&] { toClient()->notify(c.msgType, 5, 7); }));
-        std::vector<LogLine> lines = log.lines();
-        ASSERT_EQ(c.lines.size(), lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(c.lines[i].first, lines[i].prio);
-            EXPECT_EQ(kTag, lines[i].tag);
-            EXPECT_EQ(c.lines[i].second, lines[i].text);
-        }
-        if (l != nullptr) {
-            EXPECT_EQ(std::vector<Event>{(Event{0, c.msgType, 5, 7})}, l->events());
-        }
-    }
+    lumo::test::checkKsrvNotifyRule<ListenerDouble>(
+        kTag, 0, [&](const sp<ListenerDouble>& l) { s->setListener(l); },
+        [&](int32_t msgType) {
+            EXPECT_EQ("Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n",
+                      quietly([&] { toClient()->notify(msgType, 5, 7); }));
+        });
 }
 
 // The template event reaches slot 1 or is dropped without a trace; a

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <binder/IBinder.h>
@@ -16,6 +17,7 @@
 #include <binder/Parcel.h>
 #include <common/LumoFacade.h>
 #include <gtest/gtest.h>
+#include <log/log.h>
 #include <utils/String16.h>
 
 #include "LogCapture.h"
@@ -213,6 +215,55 @@ struct StubUnderTest {
 // given, and nothing on standard output. The caller checks that its doubles
 // saw nothing.
 void checkStubsRefuseWrongTokens(const std::vector<StubUnderTest>& stubs);
+
+// The ksrv notify rule through a facade's callback stub: for each case the
+// facade gets a fresh EventRecorder-like `Recorder` or no listener
+// (`setListener`), `send(msgType)` delivers notify(msgType, 5, 7); checks the
+// log lines under `tag` (the message by kind, then the brackets around a
+// listener) and that the listener got the values in its notify slot.
+template <typename Recorder>
+void checkKsrvNotifyRule(const char* tag, int notifySlot,
+                         const std::function<void(const android::sp<Recorder>&)>& setListener,
+                         const std::function<void(int32_t)>& send) {
+    using Lines = std::vector<std::pair<int, const char*>>;
+    const Lines brackets = {{ANDROID_LOG_WARN, "callback application"},
+                            {ANDROID_LOG_WARN, "back from callback"}};
+    auto with = [](Lines first, const Lines& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    struct Case {
+        int32_t msgType;
+        bool listener;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {0, false, {{ANDROID_LOG_WARN, "info/warning (5, 7)"}}},
+        {1, false, {{ANDROID_LOG_ERROR, "error (5, 7)"}}},
+        {2, false, {}},
+        {2, true, brackets},
+        {0, true, with({{ANDROID_LOG_WARN, "info/warning (5, 7)"}}, brackets)},
+        {1, true, with({{ANDROID_LOG_ERROR, "error (5, 7)"}}, brackets)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "msgType " << c.msgType << " listener " << c.listener);
+        android::sp<Recorder> l = c.listener ? new Recorder() : nullptr;
+        setListener(l);
+        LogCapture log;
+        send(c.msgType);
+        std::vector<LogLine> lines = log.lines();
+        ASSERT_EQ(c.lines.size(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(c.lines[i].first, lines[i].prio);
+            EXPECT_EQ(tag, lines[i].tag);
+            EXPECT_EQ(c.lines[i].second, lines[i].text);
+        }
+        if (l != nullptr) {
+            EXPECT_EQ((std::vector<typename Recorder::Event>{{notifySlot, c.msgType, 5, 7}}),
+                      l->events());
+        }
+    }
+}
 
 // A connection stub double: keeps the client it was given in `got` and
 // answers `answer`.
