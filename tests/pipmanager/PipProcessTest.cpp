@@ -23,13 +23,7 @@ using lumo::test::waitUntil;
 using piptest::Event;
 
 LUMO_CHILD_ROLE(pip_service) {
-    if (defaultServiceManager()->addService(String16("tarvo.pipmanager"), new tvsim::PipService()) !=
-        OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
+    return lumo::test::publishAndServe({{"tarvo.pipmanager", new tvsim::PipService()}});
 }
 
 namespace {

@@ -39,16 +39,11 @@ LUMO_CHILD_ROLE(scan_channel_services) {
         [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
         [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
     };
-    sp<IServiceManager> sm = defaultServiceManager();
-    if (sm->addService(String16("tarvo.PlayerImpl"), player) != OK ||
-        sm->addService(String16("tarvo.channelManager"), new tvsim::ChannelService(store)) != OK ||
-        sm->addService(String16("tarvo.ScanManagerImpl"), new tvsim::ScanService(store, events)) !=
-            OK) {
-        return 2;
-    }
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
+    return lumo::test::publishAndServe({
+        {"tarvo.PlayerImpl", player},
+        {"tarvo.channelManager", new tvsim::ChannelService(store)},
+        {"tarvo.ScanManagerImpl", new tvsim::ScanService(store, events)},
+    });
 }
 
 namespace {

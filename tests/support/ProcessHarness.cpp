@@ -16,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
@@ -241,6 +242,19 @@ bool BinderEnv::waitForServiceGone(const char* name, int timeoutMs) {
     return waitUntil(
         [&] { return defaultServiceManager()->checkService(String16(name)) == nullptr; },
         timeoutMs);
+}
+
+int publishAndServe(
+    const std::vector<std::pair<const char*, android::sp<android::IBinder>>>& services) {
+    for (const auto& [name, service] : services) {
+        if (android::defaultServiceManager()->addService(android::String16(name), service) !=
+            android::OK) {
+            return 2;
+        }
+    }
+    android::ProcessState::self()->startThreadPool();
+    android::IPCThreadState::self()->joinThreadPool();
+    return 0;
 }
 
 }  // namespace lumo::test

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <binder/IBinder.h>
@@ -106,5 +107,11 @@ private:
 
 // Polls `pred` every few milliseconds until it holds or `timeoutMs` passed.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+// The body of a role that publishes services: adds each {name, service} to
+// the service manager, then serves on the thread pool until killed; 2 when
+// one cannot be added.
+int publishAndServe(
+    const std::vector<std::pair<const char*, android::sp<android::IBinder>>>& services);
 
 }  // namespace lumo::test
