@@ -217,7 +217,17 @@ int32_t PlayerState::country() {
     return mCountry;
 }
 
+void PlayerState::overrideCountryCode(const String8& code) {
+    Mutex::Autolock l(mLock);
+    mCodeOverridden = true;
+    mCodeOverride = code;
+}
+
 String8 PlayerState::countryCode() {
+    {
+        Mutex::Autolock l(mLock);
+        if (mCodeOverridden) return mCodeOverride;
+    }
     const int32_t c = country();
     if (c < 0 || c >= kCountries) return String8();
     return String8(kCountryCodes[c]);

@@ -27,6 +27,8 @@ public:
     // Switches for the suites' failure paths.
     std::atomic<bool> failSetCountry{false};
     std::atomic<bool> withholdScanEnd{false};
+    // Answered by getCountryCode instead of the stored country's code.
+    void overrideCountryCode(const android::String8& code);
 
     // Where connection traces go ("PlayerImpl CONNECT", "PlayerImpl DISCONNECT").
     void setTrace(std::function<void(const char*)> trace);
@@ -70,6 +72,8 @@ private:
     std::map<std::string, int64_t> mValues;
     std::function<void(const char*)> mTrace;
     std::function<bool(int32_t*)> mVideoStandardSource;
+    bool mCodeOverridden = false;
+    android::String8 mCodeOverride;
 };
 
 // Every operation accepted: true for a bool, 0 for a number, an empty string,

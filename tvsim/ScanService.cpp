@@ -17,26 +17,10 @@ constexpr int32_t kBandEnd = 860000;
 constexpr uint32_t kStatusProgress = 1;  // STATUS_AUTOTUNING_PROGRESS
 constexpr uint32_t kStatusEnd = 8;       // STATUS_SCAN_END
 
-// What an analogue run finds: channel number and video standard of the
-// program found at each odd step.
-struct AtvFind {
-    int32_t number;
-    int32_t videoStandard;  // KAPI_AVD_VideoStandardType
-};
-constexpr AtvFind kAtvFinds[] = {{2, 1}, {3, 0}, {4, 1}, {5, 0}};  // NTSC_M, PAL_BGHI
-
-// What a digital run finds: two programs on RF 21, one on RF 27.
-struct DtvFind {
-    int32_t rf;
-    int32_t number;
-    int32_t tsid;
-    int32_t sid;
-};
-constexpr DtvFind kDtvFinds[] = {{21, 7, 1, 101}, {21, 8, 1, 102}, {27, 9, 2, 201}};
 constexpr int32_t kFirstRf = 21;
 constexpr int32_t rfFrequency(int32_t rf) { return 474000 + (rf - kFirstRf) * 8000; }
 
-SimProgram atvProgram(const AtvFind& f, int32_t frequency) {
+SimProgram atvProgram(const ScanPlan::Atv& f, int32_t frequency) {
     SimProgram p;
     p.info = android::ProgramInfo{};
     p.info.number = f.number;
@@ -52,7 +36,7 @@ SimProgram atvProgram(const AtvFind& f, int32_t frequency) {
     return p;
 }
 
-SimProgram dtvProgram(const DtvFind& f) {
+SimProgram dtvProgram(const ScanPlan::Dtv& f) {
     SimProgram p;
     p.info = android::ProgramInfo{};
     p.info.number = f.number;
@@ -60,6 +44,7 @@ SimProgram dtvProgram(const DtvFind& f) {
     p.info.minorNum = 1;
     p.info.progId = 1000 + f.number;
     p.info.isVisible = true;
+    p.info.isScramble = f.scrambled;
     p.info.serviceType = 1;
     p.info.serviceName = String8::format("DTV %d-1", f.number);
     p.info.transportStreamId = f.tsid;
@@ -67,7 +52,7 @@ SimProgram dtvProgram(const DtvFind& f) {
     p.info.serviceId = f.sid;
     p.info.antennaType = 1;
     p.videoStandard = 8;  // E_KAPI_VIDEOSTANDARD_AUTO
-    p.videoType = 2;      // E_VIDEOTYPE_H264
+    p.videoType = f.videoType;
     p.rfChannel = int16_t(f.rf);
     return p;
 }
@@ -83,8 +68,8 @@ struct ScanEngine::Run {
     bool done = false;
 };
 
-ScanEngine::ScanEngine(const sp<ChannelStore>& store, TuningEvents events)
-    : mStore(store), mEvents(std::move(events)) {}
+ScanEngine::ScanEngine(const sp<ChannelStore>& store, TuningEvents events, Plan plan)
+    : mStore(store), mEvents(std::move(events)), mPlan(std::move(plan)) {}
 
 ScanEngine::~ScanEngine() { cancel(); }
 
@@ -113,10 +98,16 @@ void ScanEngine::startRun(std::shared_ptr<Run> run) {
     stop();
     mStore->clear(run->kind);
     mStore->setSourceKind(run->kind);
-    std::lock_guard<std::mutex> l(mLock);
-    mRun = run;
-    mFrequency = run->start;
-    mWorker = std::thread([this, run] { work(run); });
+    std::thread whole;
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        mRun = run;
+        mFrequency = run->start;
+        mWorker = std::thread([this, run] { work(run); });
+        if (mPlan.endBeforeReply) whole = std::move(mWorker);
+    }
+    // The run, its end event included, is over before the start call returns.
+    if (whole.joinable()) whole.join();
 }
 
 void ScanEngine::cancel() {
@@ -177,7 +168,7 @@ bool ScanEngine::pause(std::unique_lock<std::mutex>& l, const std::shared_ptr<Ru
 
 void ScanEngine::work(std::shared_ptr<Run> run) {
     std::unique_lock<std::mutex> l(mLock);
-    if (!pause(l, run, kStartDelayMs)) return;
+    if (!pause(l, run, mPlan.startDelayMs)) return;
     int32_t found = 0;
     for (int32_t step = 1; step <= kSteps; ++step) {
         int32_t percent = step == kSteps ? 100 : step * 100 / kSteps;
@@ -186,15 +177,15 @@ void ScanEngine::work(std::shared_ptr<Run> run) {
         l.unlock();
         if (run->kind == ProgramKind::kAtv) {
             // One program at every odd step, a little below the step's frequency.
-            if (step % 2 == 1 && found < int32_t(std::size(kAtvFinds))) {
+            if (step % 2 == 1 && found < int32_t(mPlan.atv.size())) {
                 int32_t at = run->start +
                              int32_t(int64_t(run->end - run->start) * (2 * step - 1) / (2 * kSteps));
-                mStore->add(ProgramKind::kAtv, atvProgram(kAtvFinds[found], at / 250 * 250));
+                mStore->add(ProgramKind::kAtv, atvProgram(mPlan.atv[size_t(found)], at / 250 * 250));
                 ++found;
             }
         } else {
             int32_t rf = kFirstRf + step - 1;
-            for (const DtvFind& f : kDtvFinds) {
+            for (const ScanPlan::Dtv& f : mPlan.dtv) {
                 if (f.rf == rf) {
                     mStore->add(ProgramKind::kDtv, dtvProgram(f));
                     ++found;
@@ -219,7 +210,7 @@ void ScanEngine::work(std::shared_ptr<Run> run) {
         }
         if (last) return;
         l.lock();
-        if (!pause(l, run, kStepMs)) return;
+        if (!pause(l, run, mPlan.stepMs)) return;
     }
 }
 
@@ -464,8 +455,10 @@ bool ScanSession::setConflictLCNServiceListIndex(uint8_t, uint8_t) { return true
 // ---- ScanService ----
 
 ScanService::ScanService(const sp<ChannelStore>& store, ScanEngine::TuningEvents events,
-                         ServiceTrace trace)
-    : mStore(store), mEngine(new ScanEngine(store, std::move(events))), mTrace(std::move(trace)) {}
+                         ServiceTrace trace, ScanPlan plan)
+    : mStore(store),
+      mEngine(new ScanEngine(store, std::move(events), std::move(plan))),
+      mTrace(std::move(trace)) {}
 
 sp<android::IScanManagerImpl> ScanService::connect(
     const sp<android::IScanManagerImplClient>& sampleClient) {

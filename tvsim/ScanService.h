@@ -22,6 +22,32 @@
 
 namespace tvsim {
 
+// What the scan runs find and how fast they go. An analogue run finds its
+// programs at its odd steps (at most four); a digital run visits RF 21 to 28,
+// one per step.
+struct ScanPlan {
+    static constexpr int kDefaultStartDelayMs = 500;
+    static constexpr int kDefaultStepMs = 120;
+
+    struct Atv {
+        int32_t number;
+        int32_t videoStandard;  // KAPI_AVD_VideoStandardType
+    };
+    struct Dtv {
+        int32_t rf;
+        int32_t number;
+        int32_t tsid;
+        int32_t sid;
+        int32_t videoType = 2;  // VIDEO_TYPE, H.264
+        bool scrambled = false;
+    };
+    int startDelayMs = kDefaultStartDelayMs;
+    int stepMs = kDefaultStepMs;
+    bool endBeforeReply = false;  // a start call returns once its run has ended
+    std::vector<Atv> atv{{2, 1}, {3, 0}, {4, 1}, {5, 0}};  // NTSC_M, PAL_BGHI
+    std::vector<Dtv> dtv{{21, 7, 1, 101}, {21, 8, 1, 102}, {27, 9, 2, 201}};
+};
+
 class ScanEngine : public android::RefBase {
 public:
     // Where the tuning events go (the player service's clients).
@@ -30,15 +56,18 @@ public:
         std::function<void(const stDtvEventScan&)> dtv;
     };
 
-    static constexpr int kStartDelayMs = 500;
-    static constexpr int kStepMs = 120;
+    static constexpr int kStartDelayMs = ScanPlan::kDefaultStartDelayMs;
+    static constexpr int kStepMs = ScanPlan::kDefaultStepMs;
     static constexpr int kSteps = 8;
 
-    ScanEngine(const android::sp<ChannelStore>& store, TuningEvents events);
+    using Plan = ScanPlan;
+
+    ScanEngine(const android::sp<ChannelStore>& store, TuningEvents events, Plan plan = Plan());
     ~ScanEngine() override;
 
-    // Start a run (ending any run before it); its first event follows about
-    // kStartDelayMs later, its last has percent 100.
+    // Start a run (ending any run before it); its first event follows the
+    // plan's start delay (kStartDelayMs by default) later, its last has
+    // percent 100.
     bool startAtv(int32_t frequencyStart, int32_t frequencyEnd);
     bool startDtv();
     // Ends a run; no event of it follows once this returns.
@@ -61,6 +90,7 @@ private:
 
     android::sp<ChannelStore> mStore;
     TuningEvents mEvents;
+    const Plan mPlan;
     std::mutex mControl;  // serialises starting and ending runs
     mutable std::mutex mLock;
     std::mutex mSendLock;  // held while an event is sent
@@ -155,7 +185,7 @@ private:
 class ScanService : public android::BnScanManagerImplService {
 public:
     ScanService(const android::sp<ChannelStore>& store, ScanEngine::TuningEvents events,
-                ServiceTrace trace = {});
+                ServiceTrace trace = {}, ScanPlan plan = ScanPlan());
     android::sp<android::IScanManagerImpl> connect(
         const android::sp<android::IScanManagerImplClient>& sampleClient) override;
     const android::sp<ScanEngine>& engine() const { return mEngine; }

@@ -14,6 +14,8 @@
 #include "CmdLine_LUMO.h"
 #include "TestSuite_Base_LUMO.h"
 #include "TestSuite_ChannelChange_PIP_POP_LUMO.h"
+#include "TestSuite_Performance_LUMO.h"
+#include "TestSuite_TV_LUMO.h"
 #include "TestSuite_WQ_Option_LUMO.h"
 #include "TestSuite_TV_Audio.h"
 #include "TestSuite_WQ_Picture_LUMO.h"
@@ -47,6 +49,10 @@ CmdManager_LUMO::~CmdManager_LUMO() {}
 
 void CmdManager_LUMO::Start() {
     // One line per suite, in run order.
+    pBase = new TestSuite_TV_LUMO();
+    vTestSuite.push_back(pBase);
+    pBase = new TestSuite_Performance_LUMO();
+    vTestSuite.push_back(pBase);
     pBase = new TestSuite_ChannelChange_PIP_POP_LUMO();
     vTestSuite.push_back(pBase);
     pBase = new TestSuite_WQ_Option_LUMO();

@@ -21,16 +21,25 @@
 
 namespace {
 
+// The performance suite with every measurement switched off.
+const char kQuietCriteria[] =
+    "[config]\nConfig_TurnATVAutoTurning = 0\nConfig_TurnDTVAutoTurning = 0\n"
+    "Config_TurnOnNTSC = 0\nConfig_TurnOnPAL = 0\nConfig_TurnOnATV = 0\nConfig_TurnOnDTV = 0\n"
+    "Config_TurnOnHDMI = 0\nConfig_TurnOnVGA = 0\nConfig_TurnOnCVBS = 0\nConfig_TurnOnYPBPR = 0\n"
+    "Config_TurnOnScrambleDTV = 0\nConfig_TurnOnMPEGDTV = 0\nConfig_TurnOnH264DTV = 0\n";
+
 // The services of every run but the one that has none.
 class Services : public ::testing::Environment {
 public:
     void SetUp() override {
         lumo::test::BinderEnv::shared();
+        setenv("LUMO_CRITERIA_FILE", dir.write("criteria.ini", kQuietCriteria).c_str(), 1);
         sim = lumo::test::ChildProcess::exec(TVSIM_PATH);
         ASSERT_TRUE(lumo::test::BinderEnv::shared().waitForService("tarvo.subtitlemanager"));
     }
     void TearDown() override { sim.reset(); }
     std::unique_ptr<lumo::test::ChildProcess> sim;
+    TempDir dir;
 };
 const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
 
@@ -110,6 +119,10 @@ const std::string kConfigLines = "(" + escape("\33[1;33m[KEMT]TSEnable:") + "[A-
                                  escape("\33[m \n") + ")*";
 
 const std::string kEmptyRun = "[TestCaseCount]:0 \n[KEMT][Testend]\n";
+// The configuration's one suite: the performance suite, its measurements off.
+const std::string kPerformanceRun = "[KEMT][TestSuite_Performance_LUMO][Test Case 1][NoSettingUser][Start]\n"
+                                    "[KEMT][TestSuite_Performance_LUMO][Test Case 1][Pass][Result]\n"
+                                    "[TestCaseCount]:10 \n[KEMT][Testend]\n";
 // The two lines of a connection that gets past the timer service.
 const std::string kConnected =
     "(pPictureManager connect:[^ \n]+ int initIPC\\(\\) [0-9]+\n){2}";
@@ -132,7 +145,7 @@ class ProgramTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ProgramTest, CommandLine) {
     const Case& c = GetParam();
     TempDir dir;
-    const std::string ini = dir.write("config.ini", "[TSEnable]\nTestSuite_TV_LUMO = 1\n");
+    const std::string ini = dir.write("config.ini", "[TSEnable]\nTestSuite_Performance_LUMO = 1\n");
     const std::string missing = dir.file("missing.ini");
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(a == "@ini" ? ini : a == "@missing" ? missing : a);
@@ -150,6 +163,8 @@ TEST_P(ProgramTest, CommandLine) {
 
 // The registered suites, in registration order.
 const std::vector<std::string> kRegistered = {
+    "TestSuite_TV_LUMO",
+    "TestSuite_Performance_LUMO",
     "TestSuite_ChannelChange_PIP_POP_LUMO",
     "TestSuite_WQ_Option_LUMO",
     "TestSuite_WQ_Picture_LUMO",
@@ -206,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"unknown name", {"TestSuite_Nope"}, 1, true, "",
              notices("(null)", "0", "TestSuite_Nope") + errorLine("testRun", "Can't find TestSuite_Nope, Please check\n")},
-        Case{"mode 2", {"@ini", "2"}, 0, true, kEmptyRun, notices("@ini", "2", "(null)") + kConfigLines},
+        Case{"mode 2", {"@ini", "2"}, 0, true, kPerformanceRun, notices("@ini", "2", "(null)") + kConfigLines},
         Case{"mode 0", {"@ini", "0"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)") + kConfigLines},
         Case{"mode -1", {"@ini", "-1"}, 0, true, kEmptyRun, notices("@ini", "-1", "(null)") + kConfigLines},
         Case{"non-number mode is 0", {"@ini", "abc"}, 0, true, kEmptyRun, notices("@ini", "0", "(null)") + kConfigLines},
-        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, true, kEmptyRun, notices("@ini", "1", "(null)") + kConfigLines},
+        Case{"leading blanks, sign, trailing text", {"@ini", "  +1x"}, 0, true, kPerformanceRun, notices("@ini", "1", "(null)") + kConfigLines},
         Case{"huge negative mode clamps", {"@ini", "-99999999999"}, 0, true, kEmptyRun,
              notices("@ini", "-2147483648", "(null)") + kConfigLines},
         Case{"mode 3 is invalid", {"@ini", "3"}, 0, false, "", errorLine("main", "invalid mode")},

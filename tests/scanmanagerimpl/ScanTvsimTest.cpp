@@ -54,7 +54,7 @@ TEST_F(ScanTvsim, ScansReleaseTheWaitFlagAndFillTheLists) {
     bIsWaitEvent = true;
     scan->startAutoScan();
     ASSERT_TRUE(waitUntil([] { return !bIsWaitEvent.load(); }, 10000));
-    EXPECT_EQ(channel->getProgramCount(2), 3);
+    EXPECT_EQ(channel->getProgramCount(2), 7);
 }
 
 TEST_F(ScanTvsim, ChannelChangeEndsWithTheUnmuteStamp) {

@@ -97,8 +97,8 @@ TEST_F(TvOverTvsim, InformationAndStoredSettingsComeBack) {
     ASSERT_NE(TvManager::connect(), nullptr);
     int32_t table[38] = {};
     TvManager::getSourceList(table);
-    for (int s : {1, 2, 16, 23, 24, 25, 28, 34}) EXPECT_EQ(table[s], 1) << s;
-    EXPECT_EQ(table[0], 0);
+    for (int s : {0, 1, 2, 16, 23, 24, 25, 28, 34}) EXPECT_EQ(table[s], 1) << s;
+    EXPECT_EQ(table[3], 0);
 
     TvTypeInfo info{};
     TvManager::getTvInfo(info);

@@ -9,7 +9,7 @@
 namespace tvsim {
 
 Model::Model() {
-    for (int32_t s : {kSourceAtv, kSourceCvbs, kSourceYpbpr, kSourceHdmi, kSourceHdmi2,
+    for (int32_t s : {kSourceVga, kSourceAtv, kSourceCvbs, kSourceYpbpr, kSourceHdmi, kSourceHdmi2,
                       kSourceHdmi3, kSourceDtv, kSourceStorage}) {
         tv.sources[s] = 1;
     }

@@ -20,6 +20,7 @@ class PlayerService;
 
 // Input sources, indexed like the TV's 38-entry source table.
 enum : int32_t {
+    kSourceVga = 0,
     kSourceAtv = 1,
     kSourceCvbs = 2,
     kSourceYpbpr = 16,

@@ -1,6 +1,7 @@
 // What a service of tvsim is given, and the list of services.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <binder/IBinder.h>
@@ -16,6 +17,10 @@ struct Options {
     bool failSetCountry = false;   // the player's setCountry answers false
     bool withholdScanEnd = false;  // the event that ends a scan never reaches a player client
     int greetScanClientsMs = -1;   // >= 0: each scan client gets one event this long after connecting
+    bool countryCodeSet = false;   // getCountryCode answers countryCode whatever the country
+    std::string countryCode;
+    int scanStepMs = -1;           // >= 0: start delay and step of a scan run
+    bool scanEndFirst = false;     // a scan's end event comes before its start call returns
 };
 
 struct ServiceContext {

@@ -34,6 +34,9 @@ void usage(FILE* out) {
             "  --withhold-scan-end the event ending a scan never reaches a player client\n"
             "  --greet-scan-clients MS  send each scan client one event MS ms after it\n"
             "                    connects; traces whether it was delivered\n"
+            "  --country-code C  getCountryCode answers C whatever the country\n"
+            "  --scan-step-ms MS start delay and step of a scan run (default 100 and 70)\n"
+            "  --scan-end-first  a scan's end event comes before its start call returns\n"
             "  --list            print the services and exit\n");
 }
 
@@ -67,6 +70,13 @@ int main(int argc, char** argv) {
             options.failSetCountry = true;
         } else if (arg == "--withhold-scan-end") {
             options.withholdScanEnd = true;
+        } else if (arg == "--country-code" && hasValue) {
+            options.countryCodeSet = true;
+            options.countryCode = argv[++i];
+        } else if (arg == "--scan-step-ms" && hasValue) {
+            if (!parseInt(argv[++i], &options.scanStepMs)) return usage(stderr), 2;
+        } else if (arg == "--scan-end-first") {
+            options.scanEndFirst = true;
         } else if (arg == "--greet-scan-clients" && hasValue) {
             if (!parseInt(argv[++i], &options.greetScanClientsMs)) return usage(stderr), 2;
         } else if (arg == "--exit-on-eof") {

@@ -55,6 +55,9 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();
     state->failSetCountry = ctx.options.failSetCountry;
     state->withholdScanEnd = ctx.options.withholdScanEnd;
+    if (ctx.options.countryCodeSet) {
+        state->overrideCountryCode(android::String8(ctx.options.countryCode.c_str()));
+    }
     state->setTrace(traceTo(ctx));
     sp<ChannelStore> channels = ctx.model.channels;
     state->setVideoStandardSource([channels](int32_t* standard) {
@@ -84,6 +87,29 @@ static void greetScanClient(ServiceContext* ctx, const sp<IScanManagerImplClient
     }).detach();
 }
 
+// What the scans find: pairs for every measurement of the performance suite
+// (two NTSC-M and two PAL-M analogue programs; digital ones sharing and not
+// sharing a multiplex, free and scrambled, MPEG and H.264). A run ends about
+// 0.6 s after it started.
+static ScanPlan scanPlan(const Options& options) {
+    constexpr int32_t kNtscM = 1;
+    constexpr int32_t kPalM = 4;
+    constexpr int32_t kMpeg = 1;
+    constexpr int32_t kH264 = 2;
+    ScanPlan plan;
+    plan.startDelayMs = 100;
+    plan.stepMs = 70;
+    plan.atv = {{2, kNtscM}, {3, kPalM}, {4, kNtscM}, {5, kPalM}};
+    plan.dtv = {
+        {21, 7, 1, 101, kMpeg, false}, {21, 8, 1, 102, kMpeg, false}, {22, 9, 2, 201, kMpeg, false},
+        {23, 10, 3, 301, kH264, false}, {24, 11, 4, 401, kH264, false},
+        {25, 12, 5, 501, kH264, true}, {25, 13, 5, 502, kMpeg, true},
+    };
+    if (options.scanStepMs >= 0) plan.startDelayMs = plan.stepMs = options.scanStepMs;
+    plan.endBeforeReply = options.scanEndFirst;
+    return plan;
+}
+
 // Scans fill the shared program lists and report to the player's clients.
 sp<IBinder> makeScanService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();
@@ -91,7 +117,7 @@ sp<IBinder> makeScanService(ServiceContext& ctx) {
         [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
         [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
     };
-    sp<ScanService> service = new ScanService(ctx.model.channels, events, traceTo(ctx));
+    sp<ScanService> service = new ScanService(ctx.model.channels, events, traceTo(ctx), scanPlan(ctx.options));
     if (ctx.options.greetScanClientsMs >= 0) {
         ServiceContext* c = &ctx;
         int ms = ctx.options.greetScanClientsMs;
