@@ -112,8 +112,8 @@ TEST_F(PlayerTvsim, VideoStandardFollowsTheCurrentAnalogueProgram) {
     const int32_t first = player->getVideoStandard();
     channel->programUp(0);
     const int32_t second = player->getVideoStandard();
-    EXPECT_NE(first, second) << "the found programs alternate NTSC-M and PAL-BGHI";
-    for (int32_t s : {first, second}) EXPECT_TRUE(s == 0 || s == 1) << s;
+    EXPECT_NE(first, second) << "the found programs alternate NTSC-M and PAL-M";
+    for (int32_t s : {first, second}) EXPECT_TRUE(s == 1 || s == 4) << s;
     scan->disconnect();
     channel->disconnect();
 }
