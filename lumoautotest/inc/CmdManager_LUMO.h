@@ -8,7 +8,7 @@
 class TestSuite_Base_LUMO;
 
 // Registered suites, in registration order.
-extern std::vector<TestSuite_Base_LUMO*> vTestSuite;
+extern std::vector<TestSuite_Base_LUMO*>& vTestSuite;
 // The suite being registered.
 extern TestSuite_Base_LUMO* pBase;
 

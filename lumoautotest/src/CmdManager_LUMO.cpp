@@ -20,7 +20,8 @@
 #include "TestSuite_TV_Audio.h"
 #include "TestSuite_WQ_Picture_LUMO.h"
 
-std::vector<TestSuite_Base_LUMO*> vTestSuite;
+// Never destroyed: the suites it holds live until the process ends.
+std::vector<TestSuite_Base_LUMO*>& vTestSuite = *new std::vector<TestSuite_Base_LUMO*>();
 TestSuite_Base_LUMO* pBase = nullptr;
 
 CmdManager_LUMO* CmdManager_LUMO::m_instance = nullptr;
