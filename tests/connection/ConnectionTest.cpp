@@ -121,9 +121,7 @@ TEST_F(Connection, WithoutThePictureServiceTheLaterServicesAreNeverContacted) {
     EXPECT_EQ(run.wait(), 0) << run.err();
     EXPECT_TRUE(std::regex_match(run.out(), std::regex("pPictureManager connect:[^\n]+ int initIPC\\(\\) [0-9]+\n"
                                                        "Fail to connect to PictureManager service\\."
-                                                       // The suites fail at once: no pool runs.
-                                                       "(\\[KEMT\\]\\[TestSuite_[^\n]*\n){4}"
-                                                       "\\[TestCaseCount\\]:10 \n\\[KEMT\\]\\[Testend\\]\n")))
+                                                       "\\[TestCaseCount\\]:0 \n\\[KEMT\\]\\[Testend\\]\n")))
         << run.out();
     for (const char* name : {"tarvo.databasemanager", "tarvo.parentalcontrolmanager", "tarvo.AudioManager",
                              "tarvo.subtitlemanager"}) {

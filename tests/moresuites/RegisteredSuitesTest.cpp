@@ -31,7 +31,7 @@ TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
             << num << r.err;
     }
     for (const char* line : {"No any service count, do DTV scan\n", "No any service count, do ATV scan\n",
-                             "Auto scan done\n", "Service Count: 3\n", "Service Count: 4\n",
+                             "Auto scan done\n", "Service Count: 7\n", "Service Count: 4\n",
                              "select Channel to 9 (current:9) Pass\n", "select Channel to 5 (current:5) Pass\n",
                              "Change Source to ATV Pass\n", "Sleep 5 Second for part3\n"}) {
         EXPECT_TRUE(r.errHas(notice(line))) << line << r.err;

@@ -9,6 +9,7 @@
 #include <parentalcontrolmanager/ParentalcontrolManagerType.h>
 
 #include "AT_Types_LUMO.h"
+#include "TestSuite_Common_LUMO.h"
 #include "TestSuite_Base_LUMO.h"
 
 class TestSuite_TV_LUMO : public TestSuite_Base_LUMO {
@@ -36,21 +37,10 @@ public:
     bool SwitchDTVRoute(EN_AT_TV_ROUTE_TYPE eDtvRoute);
     bool GetDTVRoute(EN_AT_TV_ROUTE_TYPE* retDtvRoute);
 
-    // Longest wait for the end of a scan: LUMO_SCAN_WAIT_S seconds when set
-    // to a positive number, else 600.
-    static int ScanWaitSeconds();
-
 protected:
-    // Lines of a scan wait: on standard output (puts) or as notices.
-    struct ScanWaitLines {
-        const char* before;
-        const char* poll;
-        bool notice;
-    };
-    // Arms the wait flag, starts the scan, then polls the flag once a second
-    // for at most ScanWaitSeconds(). On expiry prints an error, clears the
-    // flag and returns false; m_bScanTimedOut tells the two apart.
-    bool WaitForScan(const std::function<void()>& startScan, const ScanWaitLines& lines);
+    // The shared scan wait (AT_WAIT_FOR_SCAN), noting in m_bScanTimedOut
+    // whether it ran out.
+    bool WaitForScan(const std::function<void()>& startScan, const AT_ScanWaitLines& lines);
 
     // True when initIPC connected every service (the suites' four among them)
     // and so started the thread pool that delivers the scan events; else

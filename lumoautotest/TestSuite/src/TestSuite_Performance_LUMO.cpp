@@ -12,7 +12,6 @@
 #include "ServiceConnection.h"
 
 using android::ProgramInfo;
-using android::ProgramInfoQueryCriteria;
 using android::TvManager;
 
 namespace {
@@ -127,14 +126,6 @@ const SourcePair kSourcePairs[] = {
     {EN_AT_INPUT_SOURCE_ATV, EN_AT_INPUT_SOURCE_DTV, &Suite::m_uint32CriteriaATV2DTV},
     {EN_AT_INPUT_SOURCE_HDMI, EN_AT_INPUT_SOURCE_DTV, &Suite::m_uint32CriteriaHDMI2DTV},
 };
-
-ProgramInfo programAt(int32_t index) {
-    ProgramInfoQueryCriteria criteria{};
-    criteria.queryIndex = index;
-    ProgramInfo info{};
-    pChannelManager->getProgramInfo(criteria, E_INFO_DATABASE_INDEX, &info);
-    return info;
-}
 
 bool numbered(const ProgramInfo& p) { return p.majorNum != 0 || p.minorNum != 0; }
 bool numbered(const ProgramInfoExt& p) { return p.majorNum != 0 || p.minorNum != 0; }
@@ -481,11 +472,12 @@ bool TestSuite_Performance_LUMO::changeATVChannel(KAPI_AVD_VideoStandardType eVi
 
     const int32_t count = pChannelManager->getProgramCount(E_COUNT_ATV);
     AT_NOTICE("serviceNum = %d\n", count);
+    const int32_t listed = AT_ListLength(count);
     std::vector<ProgramInfoExt> ntscList;
     std::vector<ProgramInfoExt> palList;
     std::vector<ProgramInfoExt> allList;
-    for (int32_t i = 0; i < count; ++i) {
-        const ProgramInfo info = programAt(i);
+    for (int32_t i = 0; i < listed; ++i) {
+        const ProgramInfo info = AT_ProgramAt(i);
         pChannelManager->selectProgram(info.number, static_cast<int8_t>(info.serviceType),
                                        static_cast<int16_t>(info.queryIndex));
         sleep(5);
@@ -600,11 +592,12 @@ bool TestSuite_Performance_LUMO::changeDTVChannel(EN_DTV_MUT_TYPES eMutType, VID
     AT_NOTICE("----------[ModuleTest][Channel Change][DTV]  ----------\n\n");
     const int32_t count = pChannelManager->getProgramCount(E_COUNT_DTV);
     AT_NOTICE("serviceNum = %d\n", count);
+    const int32_t listed = AT_ListLength(count);
 
     std::vector<ProgramInfoExt> scrambled;
     std::vector<ProgramInfoExt> freeByType[kVideoTypes];  // [0]: every free program
-    for (int32_t i = 0; i < count; ++i) {
-        const ProgramInfo info = programAt(i);
+    for (int32_t i = 0; i < listed; ++i) {
+        const ProgramInfo info = AT_ProgramAt(i);
         pChannelManager->selectProgram(static_cast<uint16_t>(info.number),
                                        static_cast<uint16_t>(info.serviceType));
         sleep(5);

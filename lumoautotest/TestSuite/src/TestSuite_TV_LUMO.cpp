@@ -10,13 +10,11 @@
 #include "ServiceConnection.h"
 
 using android::ProgramInfo;
-using android::ProgramInfoQueryCriteria;
 using android::String8;
 using android::TvManager;
 
 namespace {
 
-constexpr int kDefaultScanWaitSeconds = 600;
 constexpr int kRouteSlots = 4;
 
 // Auto tuning of the analogue band: event interval, start and end in kHz,
@@ -24,15 +22,6 @@ constexpr int kRouteSlots = 4;
 constexpr int32_t kAtvEventIntervalMs = 800000;
 constexpr int32_t kAtvBandStartKHz = 45000;
 constexpr int32_t kAtvBandEndKHz = 860000;
-
-// The program at a database index of the current source's list.
-ProgramInfo programAt(int32_t index) {
-    ProgramInfoQueryCriteria criteria{};
-    criteria.queryIndex = index;
-    ProgramInfo info{};
-    pChannelManager->getProgramInfo(criteria, E_INFO_DATABASE_INDEX, &info);
-    return info;
-}
 
 void startAtvScan() {
     pScanManagerImpl->setAutoTuningStart(kAtvEventIntervalMs, kAtvBandStartKHz, kAtvBandEndKHz, 0);
@@ -69,43 +58,11 @@ int32_t TestSuite_TV_LUMO::run() {
     return (atv && country) ? 1 : 0;
 }
 
-int TestSuite_TV_LUMO::ScanWaitSeconds() {
-    const char* env = getenv("LUMO_SCAN_WAIT_S");
-    if (env != nullptr && *env != '\0') {
-        char* end = nullptr;
-        const long v = strtol(env, &end, 10);
-        if (*end == '\0' && v > 0 && v <= kDefaultScanWaitSeconds) return static_cast<int>(v);
-    }
-    return kDefaultScanWaitSeconds;
-}
-
 bool TestSuite_TV_LUMO::WaitForScan(const std::function<void()>& startScan,
-                                    const ScanWaitLines& lines) {
-    auto print = [&lines](const char* text) {
-        if (lines.notice) {
-            AT_NOTICE("%s", text);
-        } else {
-            puts(text);
-        }
-    };
-    // Armed before the start: an end event that comes at once is not lost.
-    bIsWaitEvent = true;
-    m_bScanTimedOut = false;
-    startScan();
-    print(lines.before);
-    const int limit = ScanWaitSeconds();
-    for (int waited = 0; bIsWaitEvent; ++waited) {
-        if (waited >= limit) {
-            bIsWaitEvent = false;
-            m_bScanTimedOut = true;
-            AT_ERROR("[SCAN WAIT TIMEOUT][%d s]\n", limit);
-            return false;
-        }
-        print(lines.poll);
-        fflush(stdout);
-        sleep(1);
-    }
-    return true;
+                                    const AT_ScanWaitLines& lines) {
+    const bool ended = AT_WAIT_FOR_SCAN(startScan, lines);
+    m_bScanTimedOut = !ended;
+    return ended;
 }
 
 bool TestSuite_TV_LUMO::SetInputSource(EN_AT_INPUT_SOURCE_TYPE eInputSource,
@@ -202,9 +159,9 @@ bool TestSuite_TV_LUMO::StartATVAutoTuning(MEMBER_COUNTRY eCountry) {
     puts("[KEMT]###after lock");
     if (!ended) return false;
 
-    const int32_t count = pChannelManager->getProgramCount(E_COUNT_ATV);
+    const int32_t count = AT_ListLength(pChannelManager->getProgramCount(E_COUNT_ATV));
     for (int32_t i = 0; i < count; ++i) {
-        ProgramInfo info = programAt(i);
+        ProgramInfo info = AT_ProgramAt(i);
         if (info.serviceType != 0) continue;
         pChannelManager->getProgramInfo(i, &info);
         pChannelManager->selectProgram(info.number, static_cast<int8_t>(info.serviceType), 0);
@@ -235,8 +192,8 @@ bool TestSuite_TV_LUMO::TVChannelChange(EN_AT_INPUT_SOURCE_TYPE enSourceType,
     int32_t dtvEnd = -1;
     int32_t atvStart = -1;
     int32_t atvEnd = -1;
-    for (int32_t i = 0; i < count; ++i) {
-        const ProgramInfo info = programAt(i);
+    for (int32_t i = 0; i < AT_ListLength(count); ++i) {
+        const ProgramInfo info = AT_ProgramAt(i);
         puts("\33[0;35m[KEMT] ============================ \33[0m");
         printf("\33[0;35m[KEMT] xProgramInfo.queryIndex = %d \33[0m\n", info.queryIndex);
         printf("\33[0;35m[KEMT] xProgramInfo.number = %d \33[0m\n", info.number);
@@ -282,7 +239,7 @@ bool TestSuite_TV_LUMO::TVChannelChange(EN_AT_INPUT_SOURCE_TYPE enSourceType,
             if (u8SelectMode != 0) {
                 pChannelManager->programUp(E_PROG_LOOP_DTV);
             } else {
-                const ProgramInfo end = programAt(dtvEnd);
+                const ProgramInfo end = AT_ProgramAt(dtvEnd);
                 pChannelManager->selectProgram(static_cast<uint16_t>(end.number),
                                                static_cast<uint16_t>(end.serviceType));
             }
@@ -362,7 +319,7 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
         AT_NOTICE(countFormat, n);
         if (n > 0) {
             AT_NOTICE("===============================================================");
-            for (int32_t i = 0; i < n; ++i) {
+            for (int32_t i = 0; i < AT_ListLength(n); ++i) {
                 ProgramInfo info{};
                 pChannelManager->getProgramInfo(i, &info);
                 AT_NOTICE("progId = %d", info.progId);
