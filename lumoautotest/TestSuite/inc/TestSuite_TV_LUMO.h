@@ -39,8 +39,8 @@ public:
 
 protected:
     // The shared scan wait (AT_WAIT_FOR_SCAN), noting in m_bScanTimedOut
-    // whether it ran out.
-    bool WaitForScan(const std::function<void()>& startScan, const AT_ScanWaitLines& lines);
+    // whether it ran out (a start that returned false did not).
+    bool WaitForScan(const std::function<bool()>& startScan, const AT_ScanWaitLines& lines);
 
     // True when initIPC connected every service (the suites' four among them)
     // and so started the thread pool that delivers the scan events; else

@@ -23,8 +23,10 @@ constexpr int32_t kAtvEventIntervalMs = 800000;
 constexpr int32_t kAtvBandStartKHz = 45000;
 constexpr int32_t kAtvBandEndKHz = 860000;
 
-void startAtvScan() {
+// The tuning steps wait for the end whatever the start calls answer.
+bool startAtvScan() {
     pScanManagerImpl->setAutoTuningStart(kAtvEventIntervalMs, kAtvBandStartKHz, kAtvBandEndKHz, 0);
+    return true;
 }
 
 }  // namespace
@@ -58,10 +60,16 @@ int32_t TestSuite_TV_LUMO::run() {
     return (atv && country) ? 1 : 0;
 }
 
-bool TestSuite_TV_LUMO::WaitForScan(const std::function<void()>& startScan,
+bool TestSuite_TV_LUMO::WaitForScan(const std::function<bool()>& startScan,
                                     const AT_ScanWaitLines& lines) {
-    const bool ended = AT_WAIT_FOR_SCAN(startScan, lines);
-    m_bScanTimedOut = !ended;
+    bool started = true;
+    const bool ended = AT_WAIT_FOR_SCAN(
+        [&] {
+            started = startScan();
+            return started;
+        },
+        lines);
+    m_bScanTimedOut = !ended && started;
     return ended;
 }
 
@@ -114,20 +122,23 @@ bool TestSuite_TV_LUMO::StartDTVAutoTuning(MEMBER_COUNTRY eCountry) {
     // A slot outside the four route paths is an unsupported route.
     const int32_t route = (slot >= 0 && slot < kRouteSlots) ? info.u8RoutePath[slot] : 0;
 
-    std::function<void()> start;
+    std::function<bool()> start;
     switch (route) {
         case EN_AT_ROUTE_DVBT:
         case EN_AT_ROUTE_ATSC:
         case EN_AT_ROUTE_ISDB:
         case EN_AT_ROUTE_DVBT2:
         case EN_AT_ROUTE_DTMB:
-            start = [] { pScanManagerImpl->startAutoScan(); };
+            start = [] { return AT_StartAutoScan(); };
             break;
         case EN_AT_ROUTE_DVBC:
             if (!pScanManagerImpl->setScanParam(6875, 2, 0, 0, 0, false)) {
                 AT_ERROR("setScanParam Fail\n");
             }
-            start = [] { pScanManagerImpl->startFullScan(); };
+            start = [] {
+                pScanManagerImpl->startFullScan();
+                return true;
+            };
             break;
         default:
             AT_ERROR("Check GetCurrentDtvRoute Fail");
@@ -397,8 +408,12 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
         if (!pPlayerImpl->setManualTuneByRf(24)) return fail("setManualTuneByRf Fail!\n");
         if (!pPlayerImpl->changeManualScanRF(24)) return fail("changeManualScanRF Fail!\n");
         bool started = true;
-        WaitForScan([&started] { started = pScanManagerImpl->startManualScan(); },
-                    {"###before lock\n", "DTV Scan Waiting Event...\n", true});
+        WaitForScan(
+            [&started] {
+                started = pScanManagerImpl->startManualScan();
+                return started;
+            },
+            {"###before lock\n", "DTV Scan Waiting Event...\n", true});
         if (!started) return fail("startManualScan Fail!\n");
         if (!pScanManagerImpl->stopScan()) return fail("stopScan Fail!\n");
         if (!pChannelManager->selectProgram(uint16_t(24), uint16_t(1))) {
