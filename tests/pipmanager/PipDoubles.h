@@ -150,8 +150,9 @@ private:
     std::vector<Event> mEvents;
 };
 
-// Receives events as the facade would, straight from the callback stub.
-class ClientDouble : public BnPipManagerClient, public EventLog {
+// Records the events a callback stub or a listener receives.
+template <typename Base>
+class PipEventRecorder : public Base, public EventLog {
 public:
     void notify(int32_t a, int32_t b, int32_t c) override { add("notify", {a, b, c}); }
     void dataCallback(PipTravelingDataInfo* d, int32_t e) override {
@@ -187,42 +188,14 @@ public:
     }
 };
 
-class ListenerDouble : public PipManagerListener, public EventLog {
+// Receives events as the facade would, straight from the callback stub.
+using ClientDouble = PipEventRecorder<BnPipManagerClient>;
+
+// A listener also hears of the service's death.
+class ListenerDouble : public PipEventRecorder<PipManagerListener> {
 public:
-    void notify(int32_t a, int32_t b, int32_t c) override { add("notify", {a, b, c}); }
-    void dataCallback(PipTravelingDataInfo* d, int32_t e) override {
-        std::vector<int32_t> v = dataWords(*d);
-        v.push_back(e);
-        add("dataCallback", v);
-    }
-    void eventCallback(PipTravelingEventInfo* d, int32_t e) override {
-        std::vector<int32_t> v = eventWords(*d);
-        v.push_back(e);
-        add("eventCallback", v);
-    }
-    void PostEvent_Template(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_Template", {a, b, c});
-    }
     void PostEvent_WqServiceDeadth(int32_t a, int32_t b, int32_t c) override {
         add("PostEvent_WqServiceDeadth", {a, b, c});
-    }
-    void PostEvent_EnablePop(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_EnablePop", {a, b, c});
-    }
-    void PostEvent_EnablePip(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_EnablePip", {a, b, c});
-    }
-    void PostEvent_4k2kUnsupportPip(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_4k2kUnsupportPip", {a, b, c});
-    }
-    void PostEvent_4k2kUnsupportPop(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_4k2kUnsupportPop", {a, b, c});
-    }
-    void PostEvent_4k2kUnsupportTravelingMode(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_4k2kUnsupportTravelingMode", {a, b, c});
-    }
-    void PostEvent_RefreshPreviewModeWindow(int32_t a, int32_t b, int32_t c) override {
-        add("PostEvent_RefreshPreviewModeWindow", {a, b, c});
     }
 };
 
