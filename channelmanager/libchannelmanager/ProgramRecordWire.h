@@ -24,24 +24,19 @@ namespace lumo {
 
 // The six fields in declaration order; the query type follows separately.
 template <>
-struct Codec<android::ProgramInfoQueryCriteria> {
-    static status_t write(Parcel& p, const android::ProgramInfoQueryCriteria& q) {
-        return writeAll(p, q.number, q.queryIndex, q.serviceType, q.u16Onid, q.u16Tsid, q.u16Sid);
-    }
-    static status_t read(const Parcel& p, android::ProgramInfoQueryCriteria& q) {
-        return readAllInto(p, q.number, q.queryIndex, q.serviceType, q.u16Onid, q.u16Tsid,
-                           q.u16Sid);
+struct Codec<android::ProgramInfoQueryCriteria> : FieldCodec<Codec<android::ProgramInfoQueryCriteria>> {
+    template <typename V>
+    static auto fields(V& q) {
+        return std::tie(q.number, q.queryIndex, q.serviceType, q.u16Onid, q.u16Tsid, q.u16Sid);
     }
 };
 
 // Five int32 in declaration order.
 template <>
-struct Codec<android::ChannelInfo> {
-    static status_t write(Parcel& p, const android::ChannelInfo& c) {
-        return writeAll(p, c.major_num, c.minor_num, c.m_u8RFCh, c.m_u32ProgID, c.m_u32ID);
-    }
-    static status_t read(const Parcel& p, android::ChannelInfo& c) {
-        return readAllInto(p, c.major_num, c.minor_num, c.m_u8RFCh, c.m_u32ProgID, c.m_u32ID);
+struct Codec<android::ChannelInfo> : FieldCodec<Codec<android::ChannelInfo>> {
+    template <typename V>
+    static auto fields(V& c) {
+        return std::tie(c.major_num, c.minor_num, c.m_u8RFCh, c.m_u32ProgID, c.m_u32ID);
     }
 };
 

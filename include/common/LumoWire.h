@@ -212,6 +212,23 @@ status_t readAllInto(const Parcel& p, T&... v) {
     return first;
 }
 
+// A record that travels field by field, its fields listed once:
+//
+//   template <> struct lumo::Codec<R> : lumo::FieldCodec<lumo::Codec<R>> {
+//       template <typename V> static auto fields(V& v) { return std::tie(v.a, v.b); }
+//   };
+template <typename Self>
+struct FieldCodec {
+    template <typename R>
+    static status_t write(Parcel& p, const R& v) {
+        return std::apply([&p](const auto&... f) { return writeAll(p, f...); }, Self::fields(v));
+    }
+    template <typename R>
+    static status_t read(const Parcel& p, R& v) {
+        return std::apply([&p](auto&... f) { return readAllInto(p, f...); }, Self::fields(v));
+    }
+};
+
 template <typename T>
 T read(const Parcel& p) {
     T v{};

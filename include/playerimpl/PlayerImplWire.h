@@ -44,31 +44,22 @@ struct ZeroingRawCodec {
 }  // namespace playerwire
 
 template <>
-struct Codec<stAtvEventScan> {
-    static status_t write(Parcel& p, const stAtvEventScan& v) {
-        return writeAll(p, v.u8Percent, v.u32FrequencyKHz, v.u16ScannedChannelNum,
+struct Codec<stAtvEventScan> : FieldCodec<Codec<stAtvEventScan>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.u8Percent, v.u32FrequencyKHz, v.u16ScannedChannelNum,
                         v.u16CurScannedChannel, v.bIsScaningEnable);
-    }
-    static status_t read(const Parcel& p, stAtvEventScan& v) {
-        return readAllInto(p, v.u8Percent, v.u32FrequencyKHz, v.u16ScannedChannelNum,
-                           v.u16CurScannedChannel, v.bIsScaningEnable);
     }
 };
 
 // The ten numbers that event 5 carries; bIsVHF and sRFName do not travel.
 template <>
-struct Codec<stDtvEventScan> {
-    static status_t write(Parcel& p, const stDtvEventScan& v) {
-        return writeAll(p, v.enScanStatus, v.u8CurrRFCh, v.u8ScanPercentageNum,
-                        v.u16DTVSrvCount, v.u16RadioSrvCount, v.u16DataSrvCount,
-                        v.u16SignalQuality, v.u16SignalStrength, v.u32CurrFrequency,
-                        v.u32UsrData);
-    }
-    static status_t read(const Parcel& p, stDtvEventScan& v) {
-        return readAllInto(p, v.enScanStatus, v.u8CurrRFCh, v.u8ScanPercentageNum,
-                           v.u16DTVSrvCount, v.u16RadioSrvCount, v.u16DataSrvCount,
-                           v.u16SignalQuality, v.u16SignalStrength, v.u32CurrFrequency,
-                           v.u32UsrData);
+struct Codec<stDtvEventScan> : FieldCodec<Codec<stDtvEventScan>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.enScanStatus, v.u8CurrRFCh, v.u8ScanPercentageNum, v.u16DTVSrvCount,
+                        v.u16RadioSrvCount, v.u16DataSrvCount, v.u16SignalQuality,
+                        v.u16SignalStrength, v.u32CurrFrequency, v.u32UsrData);
     }
 };
 
@@ -88,30 +79,21 @@ struct Codec<stHbbtvEventInfo> {
 };
 
 template <>
-struct Codec<VideoArcInfo> {
-    static status_t write(Parcel& p, const VideoArcInfo& v) {
-        return writeAll(p, v.enARCType, v.en3DARCType, v.s16Adj_ARC_Left, v.s16Adj_ARC_Right,
+struct Codec<VideoArcInfo> : FieldCodec<Codec<VideoArcInfo>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.enARCType, v.en3DARCType, v.s16Adj_ARC_Left, v.s16Adj_ARC_Right,
                         v.s16Adj_ARC_Up, v.s16Adj_ARC_Down, v.bSetCusWin);
-    }
-    static status_t read(const Parcel& p, VideoArcInfo& v) {
-        return readAllInto(p, v.enARCType, v.en3DARCType, v.s16Adj_ARC_Left,
-                           v.s16Adj_ARC_Right, v.s16Adj_ARC_Up, v.s16Adj_ARC_Down,
-                           v.bSetCusWin);
     }
 };
 
 // enScanType travels before u8ModeIndex.
 template <>
-struct Codec<VideoInfo> {
-    static status_t write(Parcel& p, const VideoInfo& v) {
-        return writeAll(p, v.u16HResolution, v.u16VResolution, v.u32FrameRate, v.enScanType,
-                        v.u8ModeIndex, v.s32ArcDescriptionType, v.s32ArcType,
-                        v.s32AfdAspectRatio);
-    }
-    static status_t read(const Parcel& p, VideoInfo& v) {
-        return readAllInto(p, v.u16HResolution, v.u16VResolution, v.u32FrameRate,
-                           v.enScanType, v.u8ModeIndex, v.s32ArcDescriptionType, v.s32ArcType,
-                           v.s32AfdAspectRatio);
+struct Codec<VideoInfo> : FieldCodec<Codec<VideoInfo>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.u16HResolution, v.u16VResolution, v.u32FrameRate, v.enScanType,
+                        v.u8ModeIndex, v.s32ArcDescriptionType, v.s32ArcType, v.s32AfdAspectRatio);
     }
 };
 
@@ -155,32 +137,22 @@ struct Codec<DtvAudioInfo> {
 };
 
 template <>
-struct Codec<RfInfo> {
-    static status_t write(Parcel& p, const RfInfo& v) {
-        return writeAll(p, v.rfPhyNum, v.frequency, v.isVHF, v.rfName);
-    }
-    static status_t read(const Parcel& p, RfInfo& v) {
-        return readAllInto(p, v.rfPhyNum, v.frequency, v.isVHF, v.rfName);
+struct Codec<RfInfo> : FieldCodec<Codec<RfInfo>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.rfPhyNum, v.frequency, v.isVHF, v.rfName);
     }
 };
 
 template <>
-struct Codec<DvbMuxInfo> {
-    static status_t write(Parcel& p, const DvbMuxInfo& v) {
-        return writeAll(p, v.m_u16SatTableID, v.m_u16NetworkTableID, v.m_u16RefCnt,
+struct Codec<DvbMuxInfo> : FieldCodec<Codec<DvbMuxInfo>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.m_u16SatTableID, v.m_u16NetworkTableID, v.m_u16RefCnt,
                         v.u16TransportStream_ID, v.u16OriginalNetwork_ID, v.u16Network_ID,
                         v.u16CellID, v.u8RfNumber, v.u32Frequency, v.u32LossSignal_Frequency,
-                        v.u32LossSignal_StartTime, v.u32SymbRate, v.u8ModulationMode,
-                        v.u16PlpID, v.bLPCoding, v.u8SatID, v.u8Bandwidth, v.bPolarity,
-                        v.bPilots, v.bReserved);
-    }
-    static status_t read(const Parcel& p, DvbMuxInfo& v) {
-        return readAllInto(p, v.m_u16SatTableID, v.m_u16NetworkTableID, v.m_u16RefCnt,
-                           v.u16TransportStream_ID, v.u16OriginalNetwork_ID, v.u16Network_ID,
-                           v.u16CellID, v.u8RfNumber, v.u32Frequency,
-                           v.u32LossSignal_Frequency, v.u32LossSignal_StartTime,
-                           v.u32SymbRate, v.u8ModulationMode, v.u16PlpID, v.bLPCoding,
-                           v.u8SatID, v.u8Bandwidth, v.bPolarity, v.bPilots, v.bReserved);
+                        v.u32LossSignal_StartTime, v.u32SymbRate, v.u8ModulationMode, v.u16PlpID,
+                        v.bLPCoding, v.u8SatID, v.u8Bandwidth, v.bPolarity, v.bPilots, v.bReserved);
     }
 };
 
@@ -189,35 +161,27 @@ struct Codec<DTV_stCaptionSettingOption_Type>
     : playerwire::ZeroingRawCodec<DTV_stCaptionSettingOption_Type> {};
 
 template <>
-struct Codec<ProgramSignalInfo> {
-    static status_t write(Parcel& p, const ProgramSignalInfo& v) {
-        return writeAll(p, v.rfNumber, v.modulationMode, v.amMode, v.quality, v.strength,
-                        v.symbolRate, v.networkName);
-    }
-    static status_t read(const Parcel& p, ProgramSignalInfo& v) {
-        return readAllInto(p, v.rfNumber, v.modulationMode, v.amMode, v.quality, v.strength,
-                           v.symbolRate, v.networkName);
+struct Codec<ProgramSignalInfo> : FieldCodec<Codec<ProgramSignalInfo>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.rfNumber, v.modulationMode, v.amMode, v.quality, v.strength, v.symbolRate,
+                        v.networkName);
     }
 };
 
 template <>
-struct Codec<KapiPsipEasLocationCode> {
-    static status_t write(Parcel& p, const KapiPsipEasLocationCode& v) {
-        return writeAll(p, v.u8StateCode, v.u8CountySubdivision, v.u16CountyCode);
-    }
-    static status_t read(const Parcel& p, KapiPsipEasLocationCode& v) {
-        return readAllInto(p, v.u8StateCode, v.u8CountySubdivision, v.u16CountyCode);
+struct Codec<KapiPsipEasLocationCode> : FieldCodec<Codec<KapiPsipEasLocationCode>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.u8StateCode, v.u8CountySubdivision, v.u16CountyCode);
     }
 };
 
 template <>
-struct Codec<KapiPsipEasExcetion> {
-    static status_t write(Parcel& p, const KapiPsipEasExcetion& v) {
-        return writeAll(p, v.bInBandRef, v.u16ExcMajorNum, v.u16ExcMinorNum, v.u16ExcOOB_SrcID);
-    }
-    static status_t read(const Parcel& p, KapiPsipEasExcetion& v) {
-        return readAllInto(p, v.bInBandRef, v.u16ExcMajorNum, v.u16ExcMinorNum,
-                           v.u16ExcOOB_SrcID);
+struct Codec<KapiPsipEasExcetion> : FieldCodec<Codec<KapiPsipEasExcetion>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.bInBandRef, v.u16ExcMajorNum, v.u16ExcMinorNum, v.u16ExcOOB_SrcID);
     }
 };
 
@@ -264,42 +228,30 @@ template <>
 struct Codec<Dtv_Demod_DVBC_info> : playerwire::ZeroingRawCodec<Dtv_Demod_DVBC_info> {};
 
 template <>
-struct Codec<Dtv_DVBS_Satellite_Info> {
-    static status_t write(Parcel& p, const Dtv_DVBS_Satellite_Info& v) {
-        return writeAll(p, v.sSatName, v.u16LoLOF, v.u16HiLOF, v.eLNBType, v.eLNBTypeReal,
-                        v.eDiseqcLevel, v.eToneburstType, v.eSwt10Port, v.eSwt11Port,
-                        v.e22KOnOff, v.eLNBPwrOnOff, v.e0V12VOnOff, v.u8Position, v.u16Angle,
-                        v.u16NumberOfTP, v.u8SatID, v.u8ChannelId, v.u16IFreq, v.bMDU,
-                        v.u8PasswordPIN, v.u8SingleCableLNBIdx);
-    }
-    static status_t read(const Parcel& p, Dtv_DVBS_Satellite_Info& v) {
-        return readAllInto(p, v.sSatName, v.u16LoLOF, v.u16HiLOF, v.eLNBType, v.eLNBTypeReal,
-                           v.eDiseqcLevel, v.eToneburstType, v.eSwt10Port, v.eSwt11Port,
-                           v.e22KOnOff, v.eLNBPwrOnOff, v.e0V12VOnOff, v.u8Position,
-                           v.u16Angle, v.u16NumberOfTP, v.u8SatID, v.u8ChannelId, v.u16IFreq,
-                           v.bMDU, v.u8PasswordPIN, v.u8SingleCableLNBIdx);
+struct Codec<Dtv_DVBS_Satellite_Info> : FieldCodec<Codec<Dtv_DVBS_Satellite_Info>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.sSatName, v.u16LoLOF, v.u16HiLOF, v.eLNBType, v.eLNBTypeReal,
+                        v.eDiseqcLevel, v.eToneburstType, v.eSwt10Port, v.eSwt11Port, v.e22KOnOff,
+                        v.eLNBPwrOnOff, v.e0V12VOnOff, v.u8Position, v.u16Angle, v.u16NumberOfTP,
+                        v.u8SatID, v.u8ChannelId, v.u16IFreq, v.bMDU, v.u8PasswordPIN,
+                        v.u8SingleCableLNBIdx);
     }
 };
 
 template <>
-struct Codec<Dtv_DVBS_Transponder_Info> {
-    static status_t write(Parcel& p, const Dtv_DVBS_Transponder_Info& v) {
-        return writeAll(p, v.u32Frequency, v.u16SymbolRate, v.bPolarity, v.u8SatID, v.u8RF,
-                        v.u16TpID);
-    }
-    static status_t read(const Parcel& p, Dtv_DVBS_Transponder_Info& v) {
-        return readAllInto(p, v.u32Frequency, v.u16SymbolRate, v.bPolarity, v.u8SatID, v.u8RF,
-                           v.u16TpID);
+struct Codec<Dtv_DVBS_Transponder_Info> : FieldCodec<Codec<Dtv_DVBS_Transponder_Info>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.u32Frequency, v.u16SymbolRate, v.bPolarity, v.u8SatID, v.u8RF, v.u16TpID);
     }
 };
 
 template <>
-struct Codec<Dtv_DVBS_Location_Info> {
-    static status_t write(Parcel& p, const Dtv_DVBS_Location_Info& v) {
-        return writeAll(p, v.locationName, v.longitude, v.latitude);
-    }
-    static status_t read(const Parcel& p, Dtv_DVBS_Location_Info& v) {
-        return readAllInto(p, v.locationName, v.longitude, v.latitude);
+struct Codec<Dtv_DVBS_Location_Info> : FieldCodec<Codec<Dtv_DVBS_Location_Info>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.locationName, v.longitude, v.latitude);
     }
 };
 

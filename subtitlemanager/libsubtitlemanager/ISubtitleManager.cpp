@@ -22,14 +22,11 @@ enum {
 namespace lumo {
 
 template <>
-struct Codec<MenuSubtitleService> {
-    static status_t write(Parcel& p, const MenuSubtitleService& v) {
-        return writeAll(p, v.eLanguage, v.enSubtitleType, v.u8RefCount, v.StringCodes[0],
+struct Codec<MenuSubtitleService> : FieldCodec<Codec<MenuSubtitleService>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.eLanguage, v.enSubtitleType, v.u8RefCount, v.StringCodes[0],
                         v.StringCodes[1], v.StringCodes[2], v.StringCodes[3]);
-    }
-    static status_t read(const Parcel& p, MenuSubtitleService& v) {
-        return readAllInto(p, v.eLanguage, v.enSubtitleType, v.u8RefCount, v.StringCodes[0],
-                           v.StringCodes[1], v.StringCodes[2], v.StringCodes[3]);
     }
 };
 

@@ -21,35 +21,27 @@ struct EpgFields {
 namespace lumo {
 
 template <>
-struct Codec<android::ST_TIME> {
-    static status_t write(Parcel& p, const android::ST_TIME& t) {
-        return writeAll(p, t.u16Year, t.u8Month, t.u8Day, t.u8Hour, t.u8Minute, t.u8Second);
-    }
-    static status_t read(const Parcel& p, android::ST_TIME& t) {
-        return readAllInto(p, t.u16Year, t.u8Month, t.u8Day, t.u8Hour, t.u8Minute, t.u8Second);
+struct Codec<android::ST_TIME> : FieldCodec<Codec<android::ST_TIME>> {
+    template <typename V>
+    static auto fields(V& t) {
+        return std::tie(t.u16Year, t.u8Month, t.u8Day, t.u8Hour, t.u8Minute, t.u8Second);
     }
 };
 
 // Seven members of tm travel; the others keep what the reader had.
 template <>
-struct Codec<tm> {
-    static status_t write(Parcel& p, const tm& t) {
-        return writeAll(p, t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year,
-                        t.tm_wday);
-    }
-    static status_t read(const Parcel& p, tm& t) {
-        return readAllInto(p, t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year,
-                           t.tm_wday);
+struct Codec<tm> : FieldCodec<Codec<tm>> {
+    template <typename V>
+    static auto fields(V& t) {
+        return std::tie(t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year, t.tm_wday);
     }
 };
 
 template <>
-struct Codec<android::TimerOnTimeTvDes> {
-    static status_t write(Parcel& p, const android::TimerOnTimeTvDes& d) {
-        return writeAll(p, d.enTVSrc, d.u16ChNo, d.u8Vol);
-    }
-    static status_t read(const Parcel& p, android::TimerOnTimeTvDes& d) {
-        return readAllInto(p, d.enTVSrc, d.u16ChNo, d.u8Vol);
+struct Codec<android::TimerOnTimeTvDes> : FieldCodec<Codec<android::TimerOnTimeTvDes>> {
+    template <typename V>
+    static auto fields(V& d) {
+        return std::tie(d.enTVSrc, d.u16ChNo, d.u8Vol);
     }
 };
 
