@@ -125,6 +125,50 @@ TEST(WireRaw, RawRecordRoundTripsAndShortReadLeavesItUntouched) {
     EXPECT_EQ(untouched.words[0], 9u);
 }
 
+struct Pair {
+    uint8_t small;
+    String8 name;
+    int16_t values[2];
+};
+
+}  // namespace
+
+template <>
+struct lumo::Codec<Pair> : lumo::FieldCodec<lumo::Codec<Pair>> {
+    template <typename V>
+    static auto fields(V& v) {
+        return std::tie(v.small, v.name, v.values[0], v.values[1]);
+    }
+};
+
+namespace {
+
+TEST(WireFields, RecordTravelsFieldByFieldBothWays) {
+    Parcel p;
+    ASSERT_EQ(lumo::write(p, Pair{200, String8("x"), {-2, 7}}), NO_ERROR);
+    p.setDataPosition(0);
+    EXPECT_EQ(p.readInt32(), 200);
+    EXPECT_EQ(p.readString8(), String8("x"));
+    EXPECT_EQ(p.readInt32(), -2);
+    EXPECT_EQ(p.readInt32(), 7);
+
+    p.setDataPosition(0);
+    Pair got{};
+    ASSERT_EQ(lumo::readInto(p, got), NO_ERROR);
+    EXPECT_EQ(got.small, 200);
+    EXPECT_EQ(got.name, String8("x"));
+    EXPECT_EQ(got.values[0], -2);
+    EXPECT_EQ(got.values[1], 7);
+
+    Parcel shortReply;
+    shortReply.writeInt32(5);
+    shortReply.setDataPosition(0);
+    Pair partial{9, String8("old"), {9, 9}};
+    EXPECT_NE(lumo::readInto(shortReply, partial), NO_ERROR);
+    EXPECT_EQ(partial.small, 5);
+    EXPECT_EQ(partial.values[1], 0) << "fields past the end read zeros";
+}
+
 // serve(): the stub side of one case.
 TEST(WireServe, ChecksTokenReadsArgumentsAndWritesResultsInOrder) {
     const String16 desc("tarvo.IWireTest");
