@@ -17,30 +17,16 @@
 
 #include "AudioService.h"
 
+#include "FuzzSupport.h"
+
 using namespace android;
+using lumo::fuzz::gSink;
+using lumo::fuzz::Replier;
+using lumo::fuzz::touch;
 
 namespace {
 
-volatile uint8_t gSink;
-void touch(const void* p, size_t n) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    uint8_t acc = 0;
-    for (size_t i = 0; i < n; ++i) acc ^= b[i];
-    gSink = acc;
-}
 
-// The remote end of the proxy: every reply is the fuzzer's payload.
-class Replier : public BBinder {
-public:
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-
-protected:
-    status_t onTransact(uint32_t, const Parcel&, Parcel* reply, uint32_t) override {
-        if (reply != nullptr && size > 0) reply->write(data, size);
-        return NO_ERROR;
-    }
-};
 
 void driveProxy(IAudioManager& p, uint8_t code) {
     switch (code % 6) {
