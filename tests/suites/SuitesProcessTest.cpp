@@ -281,6 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"SCAN WAIT TIMEOUT", "AUTOTUNING FAILED"},
                    true},
+        // A route slot outside the four route paths is an unsupported route.
+        TuningCase{"ARouteSlotOutOfRangeIsUnsupported",
+                   {"--dtv-route", "7"},
+                   "Config_TurnDTVAutoTurning",
+                   "",
+                   "EN_AT_INPUT_SOURCE_DTV",
+                   {{"StartDTVAutoTuning", "Check GetCurrentDtvRoute Fail"},
+                    {"autoScan", "[START DTV AUTOTUNING FAILED]\n"}},
+                   {"SCAN WAIT TIMEOUT"},
+                   true},
         // A refused country is a setup shortfall: timed, and passed.
         TuningCase{"ARefusedCountryStillPasses",
                    {"--fail-set-country"},

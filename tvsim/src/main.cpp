@@ -37,6 +37,7 @@ void usage(FILE* out) {
             "  --country-code C  getCountryCode answers C whatever the country\n"
             "  --scan-step-ms MS start delay and step of a scan run (default 100 and 70)\n"
             "  --scan-end-first  a scan's end event comes before its start call returns\n"
+            "  --dtv-route SLOT  getCurrentDtvRoute answers SLOT (default 0)\n"
             "  --list            print the services and exit\n");
 }
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::set<std::string> without;
     tvsim::Options options;
     int exitAfterMs = -1;
+    int dtvRoute = 0;
     bool exitOnEof = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
             options.countryCode = argv[++i];
         } else if (arg == "--scan-step-ms" && hasValue) {
             if (!parseInt(argv[++i], &options.scanStepMs)) return usage(stderr), 2;
+        } else if (arg == "--dtv-route" && hasValue) {
+            if (!parseInt(argv[++i], &dtvRoute)) return usage(stderr), 2;
         } else if (arg == "--scan-end-first") {
             options.scanEndFirst = true;
         } else if (arg == "--greet-scan-clients" && hasValue) {
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
 
     ProcessState::self();
     static tvsim::Model model;
+    model.tv.dtvRoute = dtvRoute;
     static tvsim::EventSender events;
     tvsim::ServiceContext context{model, events, options};
 
