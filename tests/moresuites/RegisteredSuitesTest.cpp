@@ -39,6 +39,17 @@ TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
     EXPECT_FALSE(r.errHas("Fail")) << r.err;
 }
 
+// The end event arrives before the scan's start call returns: the wait was
+// armed first, so it is not lost and no wait runs out.
+TEST_F(Registered, ChannelChangeKeepsAScanEndThatComesBeforeTheStartReturns) {
+    start({"--scan-end-first"});
+    const SuiteRun r = runSuite("TestSuite_ChannelChange_PIP_POP_LUMO", {"LUMO_SCAN_WAIT_S=2"});
+    const std::string suite = "TestSuite_ChannelChange_PIP_POP_LUMO";
+    EXPECT_TRUE(r.outHas(passLine(suite))) << r.out;
+    EXPECT_TRUE(r.errHas(notice("Auto scan done\n"))) << r.err;
+    EXPECT_FALSE(r.errHas("SCAN WAIT TIMEOUT")) << r.err;
+}
+
 // A scan whose end never comes: the bounded wait gives up, the case fails and
 // the run goes on to its result line.
 TEST_F(Registered, ChannelChangeFailsWhenTheScanNeverEnds) {
