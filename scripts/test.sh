@@ -8,4 +8,8 @@ BUILD=${1:-build}
 scripts/deps.sh
 cmake -S . -B "$BUILD" -G Ninja "$@"
 cmake --build "$BUILD"
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
+# The process-level suite tests mostly sleep (the suites' own pauses): run at
+# least eight at once even on a small machine.
+JOBS=$(nproc)
+[ "$JOBS" -ge 8 ] || JOBS=8
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 300
