@@ -17,6 +17,7 @@
 #include "TestSuite_ATSC_InputBlock_LUMO.h"
 #include "TestSuite_ATSC_VChip_LUMO.h"
 #include "TestSuite_ATV_LUMO.h"
+#include "TestSuite_ChannelChange_PIP_POP_LUMO.h"
 #include "TestSuite_DTV_ATSC_LUMO.h"
 #include "TestSuite_DTV_ISDB_LUMO.h"
 #include "TestSuite_InputSourceChange_LUMO.h"
@@ -203,6 +204,31 @@ TEST(Unregistered, AtvTunesZapsAndStepsTheVolume) {
         << out.err();
     EXPECT_NE(out.err().find("[KEMT][TestSuite_ATV_LUMO][ATV_001_003_Run][Result][Pass] \n"), std::string::npos)
         << out.err();
+}
+
+// The PIP and POP cases that the channel-change run leaves out: each window
+// opens and closes (PIP twice, on DTV and on HDMI), and the channel steps run
+// in it.
+TEST(Unregistered, PipAndPopCasesOpenTheirWindowsAndZap) {
+    OutputCapture out;
+    TestSuite_ChannelChange_PIP_POP_LUMO suite;
+    EXPECT_TRUE(suite.CH_010_RUN());
+    EXPECT_TRUE(suite.CH_011_RUN());
+    EXPECT_TRUE(suite.CH_012_RUN());
+    EXPECT_TRUE(suite.CH_011_RUN());
+    EXPECT_TRUE(suite.CH_013_RUN());
+    EXPECT_TRUE(suite.CH_014_RUN());
+    EXPECT_TRUE(suite.CH_015_RUN());
+    EXPECT_FALSE(suite.CH_011_RUN());  // POP is open, not PIP
+    out.stop();
+    for (const char* num : {"010", "011", "012", "013", "014", "015"}) {
+        EXPECT_NE(out.err().find(std::string("CH_") + num + " Test End. Result: PASS =================== \n"),
+                  std::string::npos)
+            << num;
+    }
+    EXPECT_NE(out.err().find("Set POP main/sub source successfully\n"), std::string::npos);
+    EXPECT_NE(out.err().find(")]Disable PIP Fail\n\33[m \n"), std::string::npos);
+    EXPECT_NE(out.err().find(")]CH_011 Test End. Result: FAIL ======================\33[m \n"), std::string::npos);
 }
 
 }  // namespace
