@@ -47,15 +47,8 @@ protected:
 };
 
 TEST_F(ChannelFacade, LooksUpItsServiceWithItsOwnTexts) {
-    publish = false;
-    LogCapture log;
-    EXPECT_EQ(ChannelManager::connect(), nullptr);
-    EXPECT_EQ(lookups, 3);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ChannelManager",
-                        "ChannelManagerService not published, waiting...\n"),
-              2u);
-    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "ChannelManager", "Can't get tarvo.ChannelManager service!\n"),
-              1u);
+    expectUnpublishedLookUp("ChannelManager", "ChannelManagerService not published, waiting...\n",
+                            "Can't get tarvo.ChannelManager service!\n");
 }
 
 TEST_F(ChannelFacade, CallbackStubTracesAndHandsEventsToTheListener) {

@@ -30,12 +30,8 @@ protected:
 };
 
 TEST_F(PipFacade, UnpublishedServiceGivesItsOwnWarningAndError) {
-    publish = false;
-    LogCapture log;
-    EXPECT_EQ(PipManager::connect(), nullptr);
-    EXPECT_EQ(lookups, 3);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "PipManager", "PipManagerService not published, waiting...\n"), 2u);
-    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "PipManager", "Can't get tarvo.PipManager service!\n"), 1u);
+    expectUnpublishedLookUp("PipManager", "PipManagerService not published, waiting...\n",
+                            "Can't get tarvo.PipManager service!\n");
     publish = true;
     EXPECT_NE(PipManager::connect(), nullptr);
 }

@@ -47,16 +47,8 @@ protected:
 };
 
 TEST_F(ScanFacade, LooksUpItsServiceWithItsOwnTexts) {
-    publish = false;
-    LogCapture log;
-    EXPECT_EQ(ScanManagerImpl::connect(), nullptr);
-    EXPECT_EQ(lookups, 3);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "ScanManagerImpl",
-                        "ScanManagerImplService not published, waiting...\n"),
-              2u);
-    EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "ScanManagerImpl",
-                        "Can't get tarvo.ScanManagerImpl service!\n"),
-              1u);
+    expectUnpublishedLookUp("ScanManagerImpl", "ScanManagerImplService not published, waiting...\n",
+                            "Can't get tarvo.ScanManagerImpl service!\n");
 }
 
 TEST_F(ScanFacade, ConnectedFacadeForwardsToItsOwnInterface) {

@@ -13,7 +13,6 @@
 #include "TimerTestSupport.h"
 
 using namespace android;
-using lumo::test::LogCapture;
 using namespace timertest;
 
 namespace {
@@ -21,16 +20,8 @@ namespace {
 class TimerFacade : public TimerFixture {};
 
 TEST_F(TimerFacade, UnpublishedServiceIsAskedForThreeTimes) {
-    publish = false;
-    LogCapture log;
-    EXPECT_EQ(TimerManager::connect(), nullptr);
-    EXPECT_EQ(lookups, 3);
-    EXPECT_EQ(log.count(ANDROID_LOG_WARN, "TimerManager",
-                        "TimerManagerService not published, waiting...\n"),
-              2u);
-    EXPECT_EQ(
-        log.count(ANDROID_LOG_ERROR, "TimerManager", "Can't get tarvo.TimerManager service!\n"),
-        1u);
+    expectUnpublishedLookUp("TimerManager", "TimerManagerService not published, waiting...\n",
+                            "Can't get tarvo.TimerManager service!\n");
     publish = true;
     EXPECT_NE(TimerManager::connect(), nullptr) << "a later connect looks again";
 }

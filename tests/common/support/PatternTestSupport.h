@@ -119,6 +119,16 @@ protected:
         EXPECT_NE(nullptr, f.get());
         return f;
     }
+    // With the service unpublished: three look-ups, the waiting warning after
+    // each but the last, the missing error once, no facade.
+    void expectUnpublishedLookUp(const char* tag, const char* waiting, const char* missing) {
+        publish = false;
+        LogCapture log;
+        EXPECT_EQ(nullptr, Facade::connect().get());
+        EXPECT_EQ(3, lookups.load());
+        EXPECT_EQ(2u, log.count(ANDROID_LOG_WARN, tag, waiting));
+        EXPECT_EQ(1u, log.count(ANDROID_LOG_ERROR, tag, missing));
+    }
 
     android::sp<Service> service;
     android::sp<StandIn> published;
