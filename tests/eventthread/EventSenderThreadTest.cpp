@@ -174,10 +174,24 @@ TEST(EventSenderThread, FacadeReleasedOnItsOwnEventThread) {
         cv.notify_all();
     };
     sp<Probe<7>>* holder = new sp<Probe<7>>(p);
-    p->onNotify = [holder] { delete holder; };
+    // The first message may come at once: let it drop the last pointer only
+    // after the test has dropped its own.
+    bool released = false;
+    p->onNotify = [holder, &m, &cv, &released] {
+        {
+            std::unique_lock<std::mutex> g(m);
+            cv.wait(g, [&] { return released; });
+        }
+        delete holder;
+    };
     sp<Probe<7>::EventSenderThread> t = p->mEventSenderThread;
     ASSERT_EQ(android::NO_ERROR, p->start());
     p.clear();  // only the listener's pointer is left
+    {
+        std::lock_guard<std::mutex> g(m);
+        released = true;
+    }
+    cv.notify_all();
     {
         std::unique_lock<std::mutex> g(m);
         ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(10), [&] { return destroyed; }));
