@@ -46,6 +46,38 @@ std::vector<int32_t> Call::wordsAfterToken() const {
     return words;
 }
 
+std::vector<Call> RecordsCalls::calls() const {
+    std::lock_guard<std::mutex> g(mCallsLock);
+    return mCalls;
+}
+
+size_t RecordsCalls::callCount() const {
+    std::lock_guard<std::mutex> g(mCallsLock);
+    return mCalls.size();
+}
+
+Call RecordsCalls::lastCall() const {
+    std::lock_guard<std::mutex> g(mCallsLock);
+    if (mCalls.empty()) {
+        ADD_FAILURE() << "no transaction was recorded";
+        return Call();
+    }
+    return mCalls.back();
+}
+
+void RecordsCalls::clear() {
+    std::lock_guard<std::mutex> g(mCallsLock);
+    mCalls.clear();
+}
+
+void RecordsCalls::record(uint32_t code, const Parcel& data, uint32_t flags) {
+    auto copy = std::make_shared<Parcel>();
+    copy->appendFrom(&data, 0, data.dataSize());
+    copy->setDataPosition(0);
+    std::lock_guard<std::mutex> g(mCallsLock);
+    mCalls.push_back(Call{code, flags, std::move(copy)});
+}
+
 RecordingBinder::RecordingBinder(const String16& descriptor) : mDescriptor(descriptor) {}
 
 void RecordingBinder::setReply(Reply reply) {
@@ -58,41 +90,14 @@ void RecordingBinder::setReply(uint32_t code, Reply reply) {
     mReplies[code] = std::move(reply);
 }
 
-std::vector<Call> RecordingBinder::calls() const {
-    std::lock_guard<std::mutex> g(mLock);
-    return mCalls;
-}
-
-size_t RecordingBinder::callCount() const {
-    std::lock_guard<std::mutex> g(mLock);
-    return mCalls.size();
-}
-
-Call RecordingBinder::lastCall() const {
-    std::lock_guard<std::mutex> g(mLock);
-    if (mCalls.empty()) {
-        ADD_FAILURE() << "no transaction was recorded";
-        return Call();
-    }
-    return mCalls.back();
-}
-
-void RecordingBinder::clear() {
-    std::lock_guard<std::mutex> g(mLock);
-    mCalls.clear();
-}
-
 const String16& RecordingBinder::getInterfaceDescriptor() const { return mDescriptor; }
 
 status_t RecordingBinder::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
                                      uint32_t flags) {
-    auto copy = std::make_shared<Parcel>();
-    copy->appendFrom(&data, 0, data.dataSize());
-    copy->setDataPosition(0);
+    record(code, data, flags);
     Reply answer;
     {
         std::lock_guard<std::mutex> g(mLock);
-        mCalls.push_back(Call{code, flags, std::move(copy)});
         auto it = mReplies.find(code);
         answer = it != mReplies.end() ? it->second : mDefault;
     }

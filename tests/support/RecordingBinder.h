@@ -41,7 +41,24 @@ struct Call {
     std::vector<int32_t> wordsAfterToken() const;
 };
 
-class RecordingBinder : public android::BBinder {
+// The recorded requests of a test binder: each request is copied (objects
+// included) as it arrives. Thread-safe.
+class RecordsCalls {
+public:
+    std::vector<Call> calls() const;
+    size_t callCount() const;
+    Call lastCall() const;  // fails the test and returns an empty Call when none
+    void clear();
+
+protected:
+    void record(uint32_t code, const android::Parcel& data, uint32_t flags);
+
+private:
+    mutable std::mutex mCallsLock;
+    std::vector<Call> mCalls;
+};
+
+class RecordingBinder : public android::BBinder, public RecordsCalls {
 public:
     // `descriptor` is what getInterfaceDescriptor answers.
     explicit RecordingBinder(const android::String16& descriptor = android::String16());
@@ -49,11 +66,6 @@ public:
     // Answer for codes without a reply of their own (default: NO_ERROR, empty).
     void setReply(Reply reply);
     void setReply(uint32_t code, Reply reply);
-
-    std::vector<Call> calls() const;
-    size_t callCount() const;
-    Call lastCall() const;  // fails the test and returns an empty Call when none
-    void clear();
 
     const android::String16& getInterfaceDescriptor() const override;
 
@@ -66,7 +78,6 @@ private:
     mutable std::mutex mLock;
     Reply mDefault;
     std::map<uint32_t, Reply> mReplies;
-    std::vector<Call> mCalls;
 };
 
 // A proxy of interface I over a fresh RecordingBinder.

@@ -13,16 +13,13 @@
 
 namespace lumo::test {
 
-class TapBinder : public android::BBinder {
+class TapBinder : public android::BBinder, public RecordsCalls {
 public:
     TapBinder(const android::sp<android::IBinder>& target, const android::String16& descriptor);
 
-    std::vector<Call> calls() const;
-    size_t callCount() const;
-    Call lastCall() const;  // fails the test and returns an empty Call when none
     // Bytes of the reply that the target wrote to the last transaction.
     std::vector<uint8_t> lastReplyBytes() const;
-    void clear();
+    void clear();  // the calls and the last reply
 
     const android::String16& getInterfaceDescriptor() const override;
 
@@ -34,7 +31,6 @@ private:
     android::sp<android::IBinder> mTarget;
     android::String16 mDescriptor;
     mutable std::mutex mLock;
-    std::vector<Call> mCalls;
     std::vector<uint8_t> mLastReply;
 };
 
