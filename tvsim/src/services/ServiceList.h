@@ -1,5 +1,5 @@
 // The services of tvsim, one line each: short name, published name, factory
-// (defined in services/<Name>Service.cpp). Published in this order.
+// (in services/Factories.cpp). Published in this order.
 TVSIM_SERVICE(TvManager, "tarvo.TvManager", makeTvService)
 TVSIM_SERVICE(PipManager, "tarvo.pipmanager", makePipService)
 TVSIM_SERVICE(ScanManagerImpl, "tarvo.ScanManagerImpl", makeScanService)

@@ -1,5 +1,5 @@
-// The TV service: input sources, TV information, profile time stamps, the
-// common commands and stored settings, over the shared model.
+#include "TvService.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +33,8 @@ enum Area { kSpiByBank, kSpiByAddr, kFlashByBank, kFlashByAddr, kEeprom };
 // order, 17 the reserved entry uint8ReservedIndex (0 to 9), 18 the source
 // switch start and 19 the unmute.
 constexpr int32_t kReservedCheckPoint = 17;
+
+}  // namespace
 
 class TvSession;
 
@@ -421,27 +423,17 @@ private:
     int16_t mCommonBlock[256] = {};
 };
 
-class TvConnection : public BnTvManagerService {
-public:
-    explicit TvConnection(ServiceContext& ctx) : mCtx(ctx) {}
+TvService::TvService(ServiceContext& context)
+    : mCtx(context), mClients(std::make_unique<TvClients>()) {}
 
-    // A fresh operations object for each client.
-    sp<ITvManager> connect(const sp<ITvManagerClient>& client) override {
-        sp<TvSession> session = new TvSession(mCtx, mClients, client);
-        mClients.add(session);
-        trace(mCtx, "TvManager CONNECT");
-        return session;
-    }
+TvService::~TvService() = default;
 
-private:
-    ServiceContext& mCtx;
-    TvClients mClients;
-};
-
-}  // namespace
-
-sp<IBinder> makeTvService(ServiceContext& context) {
-    return new TvConnection(context);
+// A fresh operations object for each client.
+sp<ITvManager> TvService::connect(const sp<ITvManagerClient>& client) {
+    sp<TvSession> session = new TvSession(mCtx, *mClients, client);
+    mClients->add(session);
+    trace(mCtx, "TvManager CONNECT");
+    return session;
 }
 
 }  // namespace tvsim

@@ -1,5 +1,6 @@
-// Factories of the services whose classes live beside tvsim's program
-// (tvsim/*Service.*), wired to the shared model.
+// The factories of tvsim's services (one per line of ServiceList.h): each
+// makes a service's connection object and wires it to the shared model, the
+// event worker and the options.
 #include <unistd.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "Services.h"
 #include "SubtitleService.h"
 #include "TimerService.h"
+#include "TvService.h"
 
 using android::sp;
 using android::IBinder;
@@ -34,6 +36,8 @@ static std::function<void(const char*)> traceTo(ServiceContext& ctx) {
     ServiceContext* c = &ctx;
     return [c](const char* line) { trace(*c, "%s", line); };
 }
+
+sp<IBinder> makeTvService(ServiceContext& ctx) { return new TvService(ctx); }
 
 // Its test hook's events go out from the event worker.
 sp<IBinder> makePipService(ServiceContext& ctx) {
