@@ -20,6 +20,7 @@
 
 #include "Frame.h"
 #include "ProcessHarness.h"
+#include "RawPeer.h"
 #include "TestService.h"
 
 using namespace android;
@@ -29,62 +30,7 @@ using lumo::test::ChildProcess;
 
 namespace {
 
-std::vector<uint8_t> frame(FrameHeader h, const std::vector<uint8_t>& body = {}) {
-    std::vector<uint8_t> out(sizeof h + body.size());
-    memcpy(out.data(), &h, sizeof h);
-    if (!body.empty()) memcpy(out.data() + sizeof h, body.data(), body.size());
-    return out;
-}
-
-FrameHeader header(uint16_t type) {
-    FrameHeader h{};
-    h.magic = kFrameMagic;
-    h.type = type;
-    return h;
-}
-
-std::vector<uint8_t> hello(const std::string& name = "p1-test") {
-    FrameHeader h = header(kFrameHello);
-    h.dataLen = uint32_t(name.size());
-    return frame(h, std::vector<uint8_t>(name.begin(), name.end()));
-}
-
-std::vector<uint8_t> ping() {
-    FrameHeader h = header(kFrameTransaction);
-    h.code = IBinder::PING_TRANSACTION;
-    h.target = 12345;  // no such object: answered DEAD_OBJECT
-    return frame(h);
-}
-
-std::vector<uint8_t> concat(std::vector<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-int rawConnect(const std::string& path) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// 1: the peer closed the connection; 0: it answered with a frame; -1: neither.
-// Only async-signal-safe calls: it also runs in a forked child.
-int sendAndSee(int fd, const std::vector<uint8_t>& bytes) {
-    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) return 1;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) != 1) return -1;
-    char buf[256];
-    ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return 1;
-    return n >= ssize_t(sizeof(FrameHeader)) ? 0 : -1;
-}
+using namespace rawpeer;
 
 class PeerCheckTest : public testing::Test {
 protected:
@@ -169,10 +115,10 @@ TEST_F(PeerCheckTest, OtherUidsNeedToBeListed) {
         std::string name = "test.uid" + std::to_string(n++);
         std::string path = startService(name.c_str(), c.allowUids);
         ASSERT_FALSE(path.empty());
-        std::vector<uint8_t> bytes = concat({hello(), ping()});
         pid_t pid = fork();
         if (pid == 0) {
             if (setresuid(kOther, kOther, 0) != 0) _exit(10);
+            std::vector<uint8_t> bytes = concat({hello(ownName(true)), ping()});
             // An unlisted uid gets past the file modes here, to meet the peer check.
             if (c.refused) setfsuid(0);
             int fd = rawConnect(path);

@@ -20,6 +20,8 @@
 #include <log/log.h>
 #include <lumo/Log.h>
 
+#include "PeerIdentity.h"
+
 namespace android {
 namespace transport {
 
@@ -46,8 +48,16 @@ std::string defaultDirectory() {
     return "/tmp/lumo-binder-" + std::to_string(geteuid());
 }
 
-std::vector<uid_t> allowedUids() {
+// The uid that owns the socket directory (we do when it does not exist yet).
+uid_t directoryOwner(const std::string& dir) {
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 ? st.st_uid : geteuid();
+}
+
+// Ours, root, the directory's owner and the uids of LUMO_BINDER_ALLOW_UIDS.
+std::vector<uid_t> allowedUids(uid_t dirOwner) {
     std::vector<uid_t> uids{geteuid(), 0};
+    if (dirOwner != geteuid()) uids.push_back(dirOwner);
     const char* env = getenv("LUMO_BINDER_ALLOW_UIDS");
     if (env == nullptr) return uids;
     const char* p = env;
@@ -58,7 +68,8 @@ std::vector<uid_t> allowedUids() {
         if (end == p || errno != 0 || v > 0xfffffffeUL) {
             lumo::logPrint(ANDROID_LOG_ERROR, kTag, "ignoring bad LUMO_BINDER_ALLOW_UIDS \"%s\"",
                            env);
-            return {geteuid(), 0};
+            uids.resize(dirOwner != geteuid() ? 3 : 2);
+            return uids;
         }
         uids.push_back(static_cast<uid_t>(v));
         p = end;
@@ -68,10 +79,11 @@ std::vector<uid_t> allowedUids() {
 }
 
 // The directory must be ours and writable by us alone; a foreign one, or one
-// where others could plant sockets, is refused. We create it 0700; one that
-// was made searchable (0711) lets the uids of LUMO_BINDER_ALLOW_UIDS reach us.
-bool prepareDirectory(const std::string& dir) {
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+// where others could plant sockets, is refused. We create it with `mode`
+// (0700 for the shared one; one that was made searchable, 0711, lets the uids
+// of LUMO_BINDER_ALLOW_UIDS reach us).
+bool prepareDirectory(const std::string& dir, mode_t mode) {
+    if (mkdir(dir.c_str(), mode) != 0 && errno != EEXIST) {
         lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot create %s: %s", dir.c_str(),
                        strerror(errno));
         return false;
@@ -87,14 +99,12 @@ bool prepareDirectory(const std::string& dir) {
     return true;
 }
 
-std::string uniqueName() {
+std::string uniqueName(bool foreign) {
     uint32_t r = 0;
     if (getrandom(&r, sizeof r, 0) != sizeof r) {
         r = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
-    char buf[48];
-    snprintf(buf, sizeof buf, "p%d-%08x", static_cast<int>(getpid()), r);
-    return buf;
+    return processEndpointName(getpid(), r, foreign, geteuid());
 }
 
 FrameHeader makeHeader(uint16_t type) {
@@ -225,7 +235,11 @@ void Runtime::forkChild() {
     gRuntimeLock.unlock();
 }
 
-Runtime::Runtime() : mDir(defaultDirectory()), mAllowedUids(allowedUids()) {
+Runtime::Runtime()
+    : mDir(defaultDirectory()),
+      mDirOwner(directoryOwner(mDir)),
+      mForeign(mDirOwner != geteuid()),
+      mAllowedUids(allowedUids(mDirOwner)) {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
     mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     auto* wake = new Source(Source::kWake, mWakeFd);
@@ -234,7 +248,7 @@ Runtime::Runtime() : mDir(defaultDirectory()), mAllowedUids(allowedUids()) {
     ev.events = EPOLLIN;  // level: wakes every pool thread at exit
     ev.data.ptr = wake;
     epoll_ctl(mEpoll, EPOLL_CTL_ADD, mWakeFd, &ev);
-    mName = uniqueName();
+    mName = uniqueName(mForeign);
 }
 
 std::string Runtime::selfName() {
@@ -242,7 +256,7 @@ std::string Runtime::selfName() {
     return mName;
 }
 
-std::string Runtime::pathOf(const std::string& name) const { return mDir + "/" + name + ".sock"; }
+std::string Runtime::pathOf(const std::string& name) const { return endpointPath(mDir, name); }
 
 bool Runtime::ensureEndpoint() {
     std::lock_guard<std::mutex> g(mLock);
@@ -256,7 +270,15 @@ bool Runtime::ensureEndpoint() {
 }
 
 bool Runtime::bindEndpointLocked() {
-    if (!prepareDirectory(mDir)) return false;
+    // A process of another uid than the directory's owner keeps its endpoint
+    // in a directory of its own beside it, searchable for the owner's peers.
+    bool foreign = mForeign && mName != kContextName;
+    if (foreign) {
+        std::string own = foreignEndpointDir(mDir, geteuid());
+        if (!prepareDirectory(own, 0711) || chmod(own.c_str(), 0711) != 0) return false;
+    } else if (!prepareDirectory(mDir, 0700)) {
+        return false;
+    }
     std::string path = pathOf(mName);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -287,7 +309,7 @@ bool Runtime::bindEndpointLocked() {
     }
     // Who may connect is decided by the peer check; listed uids need the
     // socket to be writable to them.
-    if (mAllowedUids.size() > 2) chmod(path.c_str(), 0666);
+    if (foreign || mAllowedUids.size() > 2) chmod(path.c_str(), 0666);
     if (listen(fd, 128) != 0) {
         close(fd);
         return false;
@@ -327,10 +349,22 @@ int Runtime::connectTo(const std::string& name) {
         close(fd);
         return -1;
     }
+    pid_t pid = 0;
     uid_t uid = 0;
-    if (!peerAllowed(fd, nullptr, &uid)) {
+    if (!peerAllowed(fd, &pid, &uid)) {
         lumo::logPrint(ANDROID_LOG_ERROR, kTag, "endpoint %s belongs to uid %u, not allowed",
                        name.c_str(), static_cast<unsigned>(uid));
+        close(fd);
+        return -1;
+    }
+    // The socket of a name must be served by the process the name stands for
+    // (a stale socket may have been taken over by another).
+    EndpointClaim claim = parseEndpointName(name);
+    if (claim.kind == EndpointClaim::kContext ? uid != mDirOwner
+                                              : !processClaimHolds(claim, pid, uid, mDirOwner)) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                       "endpoint %s is served by pid %d uid %u, not its owner", name.c_str(),
+                       static_cast<int>(pid), static_cast<unsigned>(uid));
         close(fd);
         return -1;
     }
@@ -373,7 +407,7 @@ uint64_t Runtime::exportLocal(IBinder* local, const std::string& recipient, bool
             id = it->second;
         } else {
             if (mLocals.size() >= mSweepAt) sweepLocked(&release);
-            id = mNextId++;
+            id = newObjectIdLocked();
             mLocalIds[local] = id;
             mLocals[id].weak = local;
         }
@@ -386,6 +420,18 @@ uint64_t Runtime::exportLocal(IBinder* local, const std::string& recipient, bool
     *ok = false;
     dropRefs(id, recipient, 1);
     return 0;
+}
+
+// Ids are random: a peer reaches only objects it was handed, not the
+// neighbours of one it knows.
+uint64_t Runtime::newObjectIdLocked() {
+    for (;;) {
+        uint64_t id = 0;
+        if (getrandom(&id, sizeof id, 0) != sizeof id)
+            id = (mNextId++ * 0x9e3779b97f4a7c15ULL) ^
+                 static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        if (id != 0 && mLocals.count(id) == 0) return id;
+    }
 }
 
 void Runtime::sweepLocked(std::vector<sp<IBinder>>* release) {
@@ -426,6 +472,37 @@ sp<IBinder> Runtime::lookupLocal(uint64_t id) {
     if (it == mLocals.end()) return nullptr;
     found = it->second.strong != nullptr ? it->second.strong : it->second.weak.promote();
     return found;
+}
+
+sp<IBinder> Runtime::lookupHeld(uint64_t id, const std::string& peer) {
+    std::lock_guard<std::mutex> g(mLock);
+    if (id == 0) return mContextObject;
+    auto it = mLocals.find(id);
+    if (it == mLocals.end() || it->second.refs.count(peer) == 0) return nullptr;
+    return it->second.strong;
+}
+
+bool Runtime::claimHolds(const std::string& name, pid_t pid, uid_t uid) {
+    EndpointClaim claim = parseEndpointName(name);
+    if (claim.kind == EndpointClaim::kProcess)
+        return processClaimHolds(claim, pid, uid, mDirOwner);
+    if (claim.kind != EndpointClaim::kContext) return false;
+    // The well-known name: the process must be the one serving its socket.
+    if (selfName() == kContextName) return pid == getpid();
+    std::string path = pathOf(kContextName);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return false;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    bool holds = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                 getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.pid == pid &&
+                 cred.uid == uid && uid == mDirOwner;
+    close(fd);
+    return holds;
 }
 
 sp<IBinder> Runtime::contextObject() {
@@ -968,14 +1045,22 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
         if (h.type != kFrameHello || h.objCount != 0 ||
             !validEndpointName(reinterpret_cast<const char*>(f.data.data()), f.data.size()))
             return false;
-        c->peer.assign(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+        std::string claimed(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+        if (!claimHolds(claimed, c->pid, c->uid)) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d uid %u is not endpoint %s; refused",
+                           static_cast<int>(c->pid), static_cast<unsigned>(c->uid),
+                           claimed.c_str());
+            return false;
+        }
+        c->peer = std::move(claimed);
         c->hello = true;
         return true;
     }
     switch (h.type) {
         case kFrameTransaction: {
             bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
-            sp<IBinder> target = lookupLocal(h.target);
+            // Only what the peer holds a reference to (or the context object).
+            sp<IBinder> target = lookupHeld(h.target, c->peer);
             Parcel data;
             if (unflatten(f, c->peer, &data) != OK) return false;
             if (target == nullptr) {
@@ -999,12 +1084,23 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
             return true;
         }
         case kFrameAcquire: {
-            bool known;
+            bool known = false;
+            sp<IBinder> live;  // released after the lock
             {
                 std::lock_guard<std::mutex> g(mLock);
                 auto it = mLocals.find(h.target);
-                known = it != mLocals.end();
-                if (known) it->second.refs[c->peer]++;
+                if (it != mLocals.end()) {
+                    LocalEntry& e = it->second;
+                    live = e.strong != nullptr ? e.strong : e.weak.promote();
+                    uint32_t& refs = e.refs[c->peer];
+                    known = live != nullptr && refs < kMaxRefsPerPeer;
+                    if (known) {
+                        e.strong = live;
+                        refs++;
+                    } else if (refs == 0) {
+                        e.refs.erase(c->peer);
+                    }
+                }
             }
             if (known && !watch(c->peer)) {
                 dropRefs(h.target, c->peer, 1);

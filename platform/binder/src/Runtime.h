@@ -26,6 +26,8 @@ namespace transport {
 
 // Well-known endpoint of the service manager.
 constexpr const char* kContextName = "servicemanager";
+// References one peer may hold on one object.
+constexpr uint32_t kMaxRefsPerPeer = 1u << 30;
 
 // A connection this thread opened to a peer for its own calls: it writes the
 // request and reads the reply itself.
@@ -93,6 +95,9 @@ private:
     int connectTo(const std::string& name);
     bool peerAllowed(int fd, pid_t* pid, uid_t* uid) const;
     std::string pathOf(const std::string& name) const;
+    // Whether the peer with these credentials is the process endpoint `name`
+    // stands for.
+    bool claimHolds(const std::string& name, pid_t pid, uid_t uid);
 
     // Parcel <-> frame.
     status_t flatten(const Parcel& p, const std::string& recipient,
@@ -102,6 +107,9 @@ private:
     void dropRefs(uint64_t id, const std::string& peer, uint32_t count);
     void sweepLocked(std::vector<sp<IBinder>>* release);
     sp<IBinder> lookupLocal(uint64_t id);
+    // The object `id` when `peer` holds a reference to it.
+    sp<IBinder> lookupHeld(uint64_t id, const std::string& peer);
+    uint64_t newObjectIdLocked();
     sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
     status_t acquireRemote(const std::string& owner, uint64_t id);
     void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
@@ -130,6 +138,8 @@ private:
     static void registerAtExit();
 
     std::string mDir;
+    uid_t mDirOwner;
+    bool mForeign;  // another uid owns mDir
     std::vector<uid_t> mAllowedUids;
     int mEpoll = -1;
     int mWakeFd = -1;
