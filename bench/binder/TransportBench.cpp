@@ -1,19 +1,38 @@
-// Binder transactions between two processes, each beside a raw Unix-socket
-// request/reply of the same payload between the same two processes.
+// The binder layer beside a raw Unix-socket request/reply doing the same work
+// between the same two processes, in one run: each measure takes nine
+// repetitions, the two sides alternating which goes first, and reports both
+// medians (microseconds per call) and their ratio (layer / raw).
+//
+// Both sides marshal once per message: the layer's client writes the payload
+// into a Parcel and its server copies it into the reply; the raw client
+// copies it into its send buffer and the raw server into its reply buffer.
+//
+// With LUMO_BINDER_DIR set the run uses that directory and the service
+// manager serving there; else a private one.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <binder/IMemory.h>
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
+#include <binder/MemoryBase.h>
+#include <binder/MemoryHeapBase.h>
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 
@@ -23,20 +42,51 @@ using namespace android;
 
 namespace {
 
-constexpr uint32_t kEcho = IBinder::FIRST_CALL_TRANSACTION;
-constexpr uint32_t kOneway = kEcho + 1;
-constexpr const char* kName = "bench.echo";
+enum Op : uint32_t {
+    kEcho = IBinder::FIRST_CALL_TRANSACTION,
+    kOneway,
+    kFd,
+    kShm,
+};
+
+constexpr int kRepetitions = 9;
+constexpr size_t kShmBlock = 4096;
+constexpr auto kRepTarget = std::chrono::milliseconds(40);
+
+uint32_t sum(const uint8_t* p, size_t n) {
+    uint32_t s = 0;
+    for (size_t i = 0; i < n; ++i) s += p[i];
+    return s;
+}
 
 class Echo : public BBinder {
 protected:
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
-        if (code == kEcho) return reply->appendFrom(&data, 0, data.dataSize());
-        if (code == kOneway) return OK;
+        switch (code) {
+            case kEcho:
+                return reply->appendFrom(&data, 0, data.dataSize());
+            case kOneway:
+                return OK;
+            case kFd:
+                return data.readFileDescriptor() >= 0 ? OK : BAD_VALUE;
+            case kShm: {
+                sp<IMemory> mem = interface_cast<IMemory>(data.readStrongBinder());
+                const auto* p = mem != nullptr ? static_cast<const uint8_t*>(mem->unsecurePointer())
+                                               : nullptr;
+                if (p == nullptr) return BAD_VALUE;
+                return reply->writeUint32(sum(p, mem->size()));
+            }
+        }
         return BBinder::onTransact(code, data, reply, flags);
     }
 };
 
-std::string rawPath() { return lumo::test::BinderEnv::shared().dir() + "/raw.sock"; }
+// Raw protocol: {op, length} then the payload; echo and the others reply
+// {op, length} and a payload (the echoed bytes, or a 4-byte sum).
+struct RawHeader {
+    uint32_t op;
+    uint32_t len;
+};
 
 bool readFull(int fd, void* p, size_t n) {
     auto* b = static_cast<uint8_t*>(p);
@@ -49,34 +99,87 @@ bool readFull(int fd, void* p, size_t n) {
     return true;
 }
 
-// Raw protocol: uint32 length with the top bit for "no reply", then payload;
-// a reply is the same length and payload back.
+bool sendAll(int fd, const void* p, size_t n) {
+    return send(fd, p, n, MSG_NOSIGNAL) == ssize_t(n);
+}
+
+// A header with one descriptor.
+bool sendWithFd(int fd, const RawHeader& h, int passed) {
+    iovec iov{const_cast<RawHeader*>(&h), sizeof h};
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int))] = {};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = ctl;
+    msg.msg_controllen = sizeof ctl;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    memcpy(CMSG_DATA(c), &passed, sizeof(int));
+    return sendmsg(fd, &msg, MSG_NOSIGNAL) == ssize_t(sizeof h);
+}
+
+bool recvWithFd(int fd, RawHeader* h, int* passed) {
+    iovec iov{h, sizeof *h};
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int))];
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = ctl;
+    msg.msg_controllen = sizeof ctl;
+    if (recvmsg(fd, &msg, MSG_WAITALL | MSG_CMSG_CLOEXEC) != ssize_t(sizeof *h)) return false;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    *passed = -1;
+    if (c != nullptr && c->cmsg_type == SCM_RIGHTS) memcpy(passed, CMSG_DATA(c), sizeof(int));
+    return true;
+}
+
 void serveRaw(int fd) {
-    std::vector<uint8_t> buf;
+    std::vector<uint8_t> in, out;
     for (;;) {
-        uint32_t len;
-        if (!readFull(fd, &len, 4)) break;
-        bool oneway = (len & 0x80000000u) != 0;
-        len &= 0x7fffffffu;
-        buf.resize(4 + len);
-        if (!readFull(fd, buf.data() + 4, len)) break;
-        if (oneway) continue;
-        memcpy(buf.data(), &len, 4);
-        if (send(fd, buf.data(), buf.size(), MSG_NOSIGNAL) != ssize_t(buf.size())) break;
+        RawHeader h;
+        int passed = -1;
+        if (!recvWithFd(fd, &h, &passed)) break;
+        RawHeader back{h.op, 0};
+        if (h.op == kEcho || h.op == kOneway) {
+            in.resize(h.len);
+            if (!readFull(fd, in.data(), h.len)) break;
+            if (h.op == kOneway) continue;
+            back.len = h.len;
+            out.resize(sizeof back + h.len);
+            memcpy(out.data() + sizeof back, in.data(), h.len);
+        } else if (h.op == kFd) {
+            close(passed);
+            out.resize(sizeof back);
+        } else if (h.op == kShm) {
+            void* p = mmap(nullptr, h.len, PROT_READ, MAP_SHARED, passed, 0);
+            close(passed);
+            if (p == MAP_FAILED) break;
+            uint32_t s = sum(static_cast<const uint8_t*>(p), h.len);
+            munmap(p, h.len);
+            back.len = sizeof s;
+            out.resize(sizeof back + sizeof s);
+            memcpy(out.data() + sizeof back, &s, sizeof s);
+        }
+        memcpy(out.data(), &back, sizeof back);
+        if (!sendAll(fd, out.data(), out.size())) break;
     }
     close(fd);
 }
 
+std::string serviceName() { return "bench.echo." + std::to_string(getpid()); }
+
 }  // namespace
 
-// argv[1]: raw socket path.
+// argv[1]: raw socket path, argv[2]: service name.
 LUMO_CHILD_ROLE(bench_server) {
     int lfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     strncpy(addr.sun_path, argv[1], sizeof addr.sun_path - 1);
     unlink(argv[1]);
-    if (bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(lfd, 16) != 0)
+    if (bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(lfd, 64) != 0)
         return 2;
     std::thread([lfd] {
         for (;;) {
@@ -85,134 +188,361 @@ LUMO_CHILD_ROLE(bench_server) {
             std::thread(serveRaw, fd).detach();
         }
     }).detach();
-    if (defaultServiceManager()->addService(String16(kName), new Echo) != OK) return 3;
-    ProcessState::self()->startThreadPool();
-    IPCThreadState::self()->joinThreadPool();
-    return 0;
+    return lumo::test::publishAndServe({{argv[2], new Echo}});
 }
 
 namespace {
 
-// Minimum over repetitions: the figure least disturbed by a busy machine.
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+std::string binderDir() {
+    const char* env = getenv("LUMO_BINDER_DIR");
+    return env != nullptr ? env : "";
+}
 
 struct Peer {
     std::unique_ptr<lumo::test::ChildProcess> child;
+    std::string rawPath;
     sp<IBinder> binder;
-    int raw = -1;
 };
 
 Peer& peer() {
     static Peer* p = [] {
         auto* pr = new Peer;
-        lumo::test::BinderEnv& env = lumo::test::BinderEnv::shared();
-        pr->child = lumo::test::ChildProcess::startRole("bench_server", {rawPath()});
-        if (!env.waitForService(kName)) abort();
-        pr->binder = defaultServiceManager()->getService(String16(kName));
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        strncpy(addr.sun_path, rawPath().c_str(), sizeof addr.sun_path - 1);
-        pr->raw = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connect(pr->raw, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) abort();
+        pr->rawPath = binderDir() + "/bench-raw-" + std::to_string(getpid()) + ".sock";
+        std::string name = serviceName();
+        pr->child = lumo::test::ChildProcess::startRole("bench_server", {pr->rawPath, name});
+        bool up = lumo::test::waitUntil([&] {
+            pr->binder = defaultServiceManager()->checkService(String16(name.c_str()));
+            return pr->binder != nullptr;
+        });
+        if (!up) {
+            fprintf(stderr, "bench server did not come up\n");
+            abort();
+        }
+        ProcessState::self()->startThreadPool();  // for the references it takes
         return pr;
     }();
     return *p;
 }
 
-void rawCall(int fd, std::vector<uint8_t>& msg, std::vector<uint8_t>& back, bool oneway) {
-    uint32_t len = uint32_t(msg.size() - 4) | (oneway ? 0x80000000u : 0);
-    memcpy(msg.data(), &len, 4);
-    if (send(fd, msg.data(), msg.size(), MSG_NOSIGNAL) != ssize_t(msg.size())) abort();
-    if (oneway) return;
-    back.resize(msg.size());
-    if (!readFull(fd, back.data(), back.size())) abort();
+int connectRaw() {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    strncpy(addr.sun_path, peer().rawPath.c_str(), sizeof addr.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!lumo::test::waitUntil([&] {
+            return connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        }))
+        abort();
+    return fd;
 }
 
-void BM_BinderRoundTrip(benchmark::State& state) {
-    sp<IBinder> b = peer().binder;
-    std::vector<uint8_t> payload(size_t(state.range(0)), 0x42);
-    for (auto _ : state) {
-        Parcel data, reply;
-        if (!payload.empty()) data.write(payload.data(), payload.size());
-        if (b->transact(kEcho, data, &reply) != OK) state.SkipWithError("transact failed");
-        benchmark::DoNotOptimize(reply.data());
+// The calling thread's raw connection (Workers close theirs).
+int rawFd() {
+    thread_local int fd = connectRaw();
+    return fd;
+}
+
+void fail(const char* what) {
+    fprintf(stderr, "%s failed\n", what);
+    abort();
+}
+
+// --- one call of each kind, layer and raw --------------------------------
+
+void layerEcho(const std::vector<uint8_t>& payload) {
+    Parcel data, reply;
+    if (!payload.empty()) data.write(payload.data(), payload.size());
+    if (peer().binder->transact(kEcho, data, &reply) != OK || reply.dataSize() != payload.size())
+        fail("layer echo");
+}
+
+void rawEcho(const std::vector<uint8_t>& payload) {
+    thread_local std::vector<uint8_t> out, in;
+    int fd = rawFd();
+    RawHeader h{kEcho, uint32_t(payload.size())};
+    out.resize(sizeof h + payload.size());
+    memcpy(out.data(), &h, sizeof h);
+    if (!payload.empty()) memcpy(out.data() + sizeof h, payload.data(), payload.size());
+    if (!sendAll(fd, out.data(), out.size())) fail("raw send");
+    in.resize(out.size());
+    if (!readFull(fd, in.data(), in.size())) fail("raw echo");
+}
+
+void layerOneway() {
+    Parcel data;
+    data.writeInt32(1);
+    peer().binder->transact(kOneway, data, nullptr, IBinder::FLAG_ONEWAY);
+}
+
+void rawOneway() {
+    struct {
+        RawHeader h{kOneway, 4};
+        int32_t v = 1;
+    } msg;
+    if (!sendAll(rawFd(), &msg, sizeof msg)) fail("raw oneway");
+}
+
+void layerFd(int fd) {
+    Parcel data, reply;
+    data.writeFileDescriptor(fd);
+    if (peer().binder->transact(kFd, data, &reply) != OK) fail("layer fd");
+}
+
+void rawFdCall(int fd) {
+    RawHeader h{kFd, 0};
+    if (!sendWithFd(rawFd(), h, fd) || !readFull(rawFd(), &h, sizeof h)) fail("raw fd");
+}
+
+struct Shm {
+    sp<MemoryHeapBase> heap = new MemoryHeapBase(kShmBlock, 0, "bench");
+    sp<IMemory> block = new MemoryBase(heap, 0, kShmBlock);
+    uint32_t expected;
+    Shm() {
+        auto* p = static_cast<uint8_t*>(heap->getBase());
+        for (size_t i = 0; i < kShmBlock; ++i) p[i] = uint8_t(i * 7);
+        expected = sum(p, kShmBlock);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 2);
-}
-BENCHMARK(BM_BinderRoundTrip)->Arg(0)->Arg(4096)->UseRealTime()->ComputeStatistics("min", minOf);
+};
 
-void BM_RawSocketRoundTrip(benchmark::State& state) {
-    int fd = peer().raw;
-    std::vector<uint8_t> msg(4 + size_t(state.range(0)), 0x42), back;
-    for (auto _ : state) {
-        rawCall(fd, msg, back, false);
-        benchmark::DoNotOptimize(back.data());
+Shm& shm() {
+    static Shm* s = new Shm;
+    return *s;
+}
+
+void layerShm() {
+    Parcel data, reply;
+    data.writeStrongBinder(IInterface::asBinder(shm().block));
+    if (peer().binder->transact(kShm, data, &reply) != OK || reply.readUint32() != shm().expected)
+        fail("layer shared memory");
+}
+
+void rawShm() {
+    int fd = rawFd();
+    RawHeader h{kShm, uint32_t(kShmBlock)};
+    struct {
+        RawHeader h;
+        uint32_t sum;
+    } back;
+    if (!sendWithFd(fd, h, shm().heap->getHeapID()) || !readFull(fd, &back, sizeof back) ||
+        back.sum != shm().expected)
+        fail("raw shared memory");
+}
+
+// --- measuring ---------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// Runs `op` `n` times; microseconds per call.
+double timeCalls(const std::function<void()>& op, int n) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) op();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Pair {
+    double layer;
+    double raw;
+};
+
+// Nine repetitions of `rep` (microseconds per call) per side, alternating
+// which side goes first; the medians.
+Pair measure(const std::function<double(bool layer)>& rep) {
+    std::vector<double> layer, raw;
+    for (int r = 0; r < kRepetitions; ++r) {
+        bool layerFirst = r % 2 == 0;
+        double first = rep(layerFirst);
+        double second = rep(!layerFirst);
+        layer.push_back(layerFirst ? first : second);
+        raw.push_back(layerFirst ? second : first);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 2);
+    return {median(layer), median(raw)};
 }
-BENCHMARK(BM_RawSocketRoundTrip)->Arg(0)->Arg(4096)->UseRealTime()->ComputeStatistics("min", minOf);
 
-// Both kinds alternately under the same load: counters give each one's mean
-// and their ratio (binder / raw).
-void BM_InterleavedRoundTrip(benchmark::State& state) {
-    sp<IBinder> b = peer().binder;
-    int fd = peer().raw;
-    std::vector<uint8_t> payload(size_t(state.range(0)), 0x42);
-    std::vector<uint8_t> msg(4 + payload.size(), 0x42), back;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration binderTime{}, rawTime{};
+// Calls per repetition so that one takes about kRepTarget.
+int callsFor(const std::function<void()>& op) {
+    for (int i = 0; i < 3; ++i) op();  // warm up
+    double us = timeCalls(op, 5);
+    double target = std::chrono::duration<double, std::micro>(kRepTarget).count();
+    return std::max(5, int(target / std::max(us, 0.1)));
+}
+
+void report(benchmark::State& state, const Pair& p) {
+    state.counters["layer_us"] = p.layer;
+    state.counters["raw_us"] = p.raw;
+    state.counters["layer/raw"] = p.layer / p.raw;
+}
+
+void pairOf(benchmark::State& state, const std::function<void()>& layerOp,
+            const std::function<void()>& rawOp) {
     for (auto _ : state) {
+        int n = std::max(callsFor(layerOp), callsFor(rawOp));
+        report(state, measure([&](bool layer) { return timeCalls(layer ? layerOp : rawOp, n); }));
+    }
+}
+
+void BM_RoundTrip(benchmark::State& state) {
+    std::vector<uint8_t> payload(size_t(state.range(0)));
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(i * 13 + 1);
+    pairOf(state, [&] { layerEcho(payload); }, [&] { rawEcho(payload); });
+}
+BENCHMARK(BM_RoundTrip)
+    ->ArgName("bytes")
+    ->Arg(0)
+    ->Arg(64)
+    ->Arg(4096)
+    ->Arg(64 * 1024)
+    ->Arg(1024 * 1024)
+    ->Iterations(1);
+
+void BM_Oneway(benchmark::State& state) {
+    std::vector<uint8_t> none;
+    // Each repetition ends once everything sent was served (one round trip,
+    // spread over its calls).
+    for (auto _ : state) {
+        int n = std::max(callsFor(layerOneway), callsFor(rawOneway));
+        report(state, measure([&](bool layer) {
+                   auto t0 = Clock::now();
+                   for (int i = 0; i < n; ++i) layer ? layerOneway() : rawOneway();
+                   layer ? layerEcho(none) : rawEcho(none);
+                   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+               }));
+    }
+}
+BENCHMARK(BM_Oneway)->Iterations(1);
+
+void BM_OneDescriptor(benchmark::State& state) {
+    int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pairOf(state, [&] { layerFd(fd); }, [&] { rawFdCall(fd); });
+    close(fd);
+}
+BENCHMARK(BM_OneDescriptor)->Iterations(1);
+
+// A 4 KiB block handed over and read by the server: the layer's IMemory
+// against the raw descriptor, mapped, read and unmapped per call.
+void BM_SharedMemoryBlock(benchmark::State& state) { pairOf(state, layerShm, rawShm); }
+BENCHMARK(BM_SharedMemoryBlock)->Iterations(1);
+
+// Threads that keep their connections across repetitions and run a batch of
+// calls each when told.
+class Workers {
+public:
+    explicit Workers(int n) {
+        for (int i = 0; i < n; ++i) mThreads.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            mQuit = true;
+            ++mRound;
+        }
+        mCond.notify_all();
+        for (auto& t : mThreads) t.join();
+    }
+    // Microseconds of the whole batch: every thread runs `op` `calls` times.
+    double run(const std::function<void()>& op, int calls) {
         auto t0 = Clock::now();
         {
-            Parcel data, reply;
-            if (!payload.empty()) data.write(payload.data(), payload.size());
-            if (b->transact(kEcho, data, &reply) != OK) state.SkipWithError("transact failed");
+            std::lock_guard<std::mutex> g(mLock);
+            mOp = op;
+            mCalls = calls;
+            mPending = int(mThreads.size());
+            ++mRound;
         }
-        auto t1 = Clock::now();
-        rawCall(fd, msg, back, false);
-        auto t2 = Clock::now();
-        binderTime += t1 - t0;
-        rawTime += t2 - t1;
+        mCond.notify_all();
+        std::unique_lock<std::mutex> l(mLock);
+        mDone.wait(l, [this] { return mPending == 0; });
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     }
-    double n = double(state.iterations());
-    double binderNs = std::chrono::duration<double, std::nano>(binderTime).count() / n;
-    double rawNs = std::chrono::duration<double, std::nano>(rawTime).count() / n;
-    state.counters["binder_ns"] = binderNs;
-    state.counters["raw_ns"] = rawNs;
-    state.counters["ratio"] = binderNs / rawNs;
-}
-BENCHMARK(BM_InterleavedRoundTrip)->Arg(0)->Arg(4096)->UseRealTime()->ComputeStatistics("min", minOf);
 
-void BM_BinderOneway(benchmark::State& state) {
-    sp<IBinder> b = peer().binder;
+private:
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            std::function<void()> op;
+            int calls;
+            {
+                std::unique_lock<std::mutex> l(mLock);
+                mCond.wait(l, [&] { return mRound != seen; });
+                seen = mRound;
+                if (mQuit) break;
+                op = mOp;
+                calls = mCalls;
+            }
+            for (int i = 0; i < calls; ++i) op();
+            std::lock_guard<std::mutex> g(mLock);
+            if (--mPending == 0) mDone.notify_one();
+        }
+        close(rawFd());
+    }
+
+    std::mutex mLock;
+    std::condition_variable mCond, mDone;
+    std::function<void()> mOp;
+    int mCalls = 0;
+    int mPending = 0;
+    uint64_t mRound = 0;
+    bool mQuit = false;
+    std::vector<std::thread> mThreads;
+};
+
+// Null calls from `threads` threads at once, each on its own connection;
+// microseconds per call of the whole (1 / throughput).
+void BM_Threads(benchmark::State& state) {
+    int threads = int(state.range(0));
+    std::vector<uint8_t> none;
+    std::function<void()> layerOp = [&] { layerEcho(none); };
+    std::function<void()> rawOp = [&] { rawEcho(none); };
     for (auto _ : state) {
-        Parcel data;
-        data.writeInt32(1);
-        b->transact(kOneway, data, nullptr, IBinder::FLAG_ONEWAY);
+        Workers workers(threads);
+        workers.run(layerOp, 20);  // connects, and starts the server's threads
+        workers.run(rawOp, 20);
+        double target = std::chrono::duration<double, std::micro>(kRepTarget).count() * 2;
+        int calls = std::max(20, int(target / (workers.run(layerOp, 20) / 20)));
+        report(state, measure([&](bool layer) {
+                   return workers.run(layer ? layerOp : rawOp, calls) / (double(calls) * threads);
+               }));
     }
-    Parcel data, reply;  // everything queued has been served once this returns
-    b->transact(kEcho, data, &reply);
-    state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_BinderOneway)->UseRealTime()->ComputeStatistics("min", minOf);
+BENCHMARK(BM_Threads)->ArgName("threads")->Arg(1)->Arg(4)->Arg(16)->Iterations(1);
 
-void BM_RawSocketOneway(benchmark::State& state) {
-    int fd = peer().raw;
-    std::vector<uint8_t> msg(8, 0), back;
-    for (auto _ : state) rawCall(fd, msg, back, true);
-    rawCall(fd, msg, back, false);
-    state.SetItemsProcessed(int64_t(state.iterations()));
+// Null calls 30 ms apart: the server side waits idle between them.
+void BM_Gap30ms(benchmark::State& state) {
+    std::vector<uint8_t> none;
+    for (auto _ : state) {
+        report(state, measure([&](bool layer) {
+                   double total = 0;
+                   constexpr int kCalls = 4;
+                   for (int i = 0; i < kCalls; ++i) {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                       total += timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1);
+                   }
+                   return total / kCalls;
+               }));
+    }
 }
-BENCHMARK(BM_RawSocketOneway)->UseRealTime()->ComputeStatistics("min", minOf);
+BENCHMARK(BM_Gap30ms)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int status = 0;
     if (lumo::test::runChildRole(argc, argv, &status)) return status;
-    lumo::test::BinderEnv::shared();
-    benchmark::Initialize(&argc, argv);
+    if (binderDir().empty()) {
+        lumo::test::BinderEnv::shared();  // a private directory and service manager
+    }
+    std::vector<char*> args(argv, argv + argc);
+    std::string tabular = "--benchmark_counters_tabular=true";
+    args.insert(args.begin() + 1, tabular.data());
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    peer();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    unlink(peer().rawPath.c_str());
     return 0;
 }

@@ -81,7 +81,9 @@ TEST(FrameDecoder, FramesCutAnywhereComeOutWhole) {
         ASSERT_EQ(out.size(), 4u);
         for (size_t i = 0; i < out.size(); ++i) {
             EXPECT_EQ(out[i].header.type, frames[i].header.type);
-            EXPECT_TRUE(out[i].data == frames[i].data);
+            const Frame& got = out[i];
+            EXPECT_TRUE(std::vector<uint8_t>(got.data.data(), got.data.data() + got.data.size()) ==
+                        frames[i].data);
             ASSERT_EQ(out[i].objects.size(), frames[i].objects.size());
             for (size_t j = 0; j < out[i].objects.size(); ++j) {
                 EXPECT_EQ(out[i].objects[j].kind, frames[i].objects[j].kind);

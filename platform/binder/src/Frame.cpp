@@ -11,7 +11,9 @@ namespace transport {
 
 namespace {
 
-constexpr size_t kRecvChunk = 64 * 1024;
+// What one read stages at most: a small frame whole, the head of a larger
+// one (whose rest is read straight into its buffers).
+constexpr size_t kRecvChunk = 16 * 1024;
 
 uint32_t rd32(const uint8_t* p) {
     uint32_t v;
@@ -148,36 +150,78 @@ void FrameDecoder::feed(const uint8_t* p, size_t n) {
     commit(n);
 }
 
+bool FrameDecoder::startFrame() {
+    memcpy(&mHeader, mBuf.get() + mStart, sizeof mHeader);
+    if (!validHeader(mHeader)) return false;
+    if (!mData.resize(mHeader.dataLen)) return false;
+    mRecords.resize(mHeader.objBytes);
+    mStart += sizeof mHeader;
+    mGot = 0;
+    mInFrame = true;
+    return true;
+}
+
+// Moves what is staged of the frame in progress into its buffers.
+void FrameDecoder::takeStaged() {
+    size_t staged = mEnd - mStart;
+    if (staged == 0) return;
+    size_t dataLen = mHeader.dataLen;
+    size_t need = dataLen + mHeader.objBytes - mGot;
+    size_t take = std::min(staged, need);
+    const uint8_t* src = mBuf.get() + mStart;
+    if (mGot < dataLen) {
+        size_t n = std::min(take, dataLen - mGot);
+        memcpy(mData.data() + mGot, src, n);
+        src += n;
+        mGot += n;
+        take -= n;
+        mStart += n;
+    }
+    if (take > 0) {
+        memcpy(mRecords.data() + (mGot - dataLen), src, take);
+        mGot += take;
+        mStart += take;
+    }
+}
+
+size_t FrameDecoder::bodyTarget(iovec* iov) {
+    if (!mInFrame || mFailed || mEnd != mStart) return 0;
+    size_t dataLen = mHeader.dataLen;
+    size_t n = 0;
+    if (mGot < dataLen) iov[n++] = {mData.data() + mGot, dataLen - mGot};
+    size_t recGot = mGot > dataLen ? mGot - dataLen : 0;
+    if (recGot < mRecords.size()) iov[n++] = {mRecords.data() + recGot, mRecords.size() - recGot};
+    return n;
+}
+
+void FrameDecoder::commitBody(size_t n) { mGot += n; }
+
 FrameDecoder::Result FrameDecoder::next(Frame* out) {
     if (mFailed) return kBad;
-    size_t have = mEnd - mStart;
-    if (have < sizeof(FrameHeader)) return kNeedMore;
-    FrameHeader h;
-    memcpy(&h, mBuf.get() + mStart, sizeof h);
-    if (!validHeader(h)) {
-        mFailed = true;
-        return kBad;
+    if (!mInFrame) {
+        if (mEnd - mStart < sizeof(FrameHeader)) return kNeedMore;
+        if (!startFrame()) {
+            mFailed = true;
+            return kBad;
+        }
     }
-    size_t total = sizeof h + size_t(h.dataLen) + size_t(h.objBytes);
-    if (have < total) return kNeedMore;
+    takeStaged();
+    if (mGot < size_t(mHeader.dataLen) + mHeader.objBytes) return kNeedMore;
+    const FrameHeader& h = mHeader;
     // Descriptors travel with the first byte of their frame, so by now they
     // are all here.
-    if (mFds.size() < h.fdCount) {
-        mFailed = true;
-        return kBad;
-    }
-    const uint8_t* body = mBuf.get() + mStart + sizeof h;
     std::vector<WireObject> objs;
-    if (!decodeObjects(h, body + h.dataLen, h.objBytes, &objs)) {
+    if (mFds.size() < h.fdCount || !decodeObjects(h, mRecords.data(), h.objBytes, &objs)) {
         mFailed = true;
         return kBad;
     }
     out->header = h;
-    out->data.assign(body, body + h.dataLen);
+    out->data = std::move(mData);
     out->objects = std::move(objs);
     out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
     mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
-    mStart += total;
+    mInFrame = false;
+    mGot = 0;
     return kGotFrame;
 }
 
@@ -233,25 +277,35 @@ int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
 }
 
 ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
-    size_t avail = 0;
-    uint8_t* dst = dec->reserve(kRecvChunk, &avail);
-    iovec iov{dst, avail};
+    iovec iov[2];
+    size_t niov = dec->bodyTarget(iov);
+    bool body = niov > 0;
+    int flags = MSG_CMSG_CLOEXEC | (block ? 0 : MSG_DONTWAIT);
+    if (body) {
+        // The frame's length is known: take all of it at once, nothing of
+        // the next one.
+        if (block) flags |= MSG_WAITALL;
+    } else {
+        size_t avail = 0;
+        iov[0].iov_base = dec->reserve(kRecvChunk, &avail);
+        iov[0].iov_len = std::min(avail, kRecvChunk);
+        niov = 1;
+    }
     alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];
     msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
+    msg.msg_iov = iov;
+    msg.msg_iovlen = niov;
     msg.msg_control = ctl;
     msg.msg_controllen = sizeof ctl;
     ssize_t n;
     do {
-        n = recvmsg(fd, &msg, MSG_CMSG_CLOEXEC | (block ? 0 : MSG_DONTWAIT));
+        n = recvmsg(fd, &msg, flags);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        int err = errno;
-        dec->commit(0);
-        return -err;
-    }
-    dec->commit(size_t(n));
+    if (n < 0) return -errno;
+    if (body)
+        dec->commitBody(size_t(n));
+    else
+        dec->commit(size_t(n));
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
         if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
         size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);

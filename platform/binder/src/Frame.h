@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <vector>
+
+#include "Buffer.h"
 
 namespace android {
 namespace transport {
@@ -74,13 +77,16 @@ bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
 // A complete frame as received.
 struct Frame {
     FrameHeader header{};
-    std::vector<uint8_t> data;
+    ByteBuffer data;
     std::vector<WireObject> objects;
     std::vector<int> fds;  // owned: closed by the consumer
 };
 
 // Reassembles frames from a byte stream and the descriptors that arrived
 // with it. Any malformed input puts the decoder in a failed state for good.
+//
+// Bytes are staged until a header is complete; the rest of that frame then
+// goes to its own buffers, which the socket can fill directly (bodyTarget).
 class FrameDecoder {
 public:
     enum Result { kNeedMore, kGotFrame, kBad };
@@ -99,15 +105,32 @@ public:
 
     Result next(Frame* out);
     bool failed() const { return mFailed; }
-    size_t buffered() const { return mEnd - mStart; }
+    // Bytes held that no frame has taken yet, and of a frame in progress.
+    size_t buffered() const { return mEnd - mStart + mGot; }
+    // True while a frame's header was taken but not all of its body.
+    bool inFrame() const { return mInFrame; }
+
+    // Where the rest of the frame in progress goes, when nothing is staged:
+    // up to two ranges; 0 when bytes must go through reserve() instead.
+    size_t bodyTarget(iovec* iov);
+    void commitBody(size_t n);
 
 private:
+    bool startFrame();
+    void takeStaged();
+
     std::unique_ptr<uint8_t[]> mBuf;
     size_t mCap = 0;
     size_t mStart = 0;
     size_t mEnd = 0;
     std::vector<int> mFds;
     bool mFailed = false;
+
+    bool mInFrame = false;
+    FrameHeader mHeader{};
+    ByteBuffer mData;
+    std::vector<uint8_t> mRecords;
+    size_t mGot = 0;  // body bytes of the frame in progress
 };
 
 // Sends one frame (blocking, whole) on a stream socket. Returns 0 or -errno.

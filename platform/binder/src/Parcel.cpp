@@ -2,6 +2,8 @@
 
 #include <binder/IBinder.h>
 
+#include "Buffer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -33,34 +35,57 @@ void storeInt32(uint8_t* p, int32_t v) { memcpy(p, &v, sizeof v); }
 
 Parcel::Parcel() = default;
 
-Parcel::~Parcel() { closeOwnedFds(); }
+Parcel::~Parcel() {
+    closeOwnedFds();
+    releaseData();
+}
 
-const uint8_t* Parcel::data() const { return mData.data(); }
-size_t Parcel::dataSize() const { return mData.size(); }
-size_t Parcel::dataAvail() const { return mDataPos < mData.size() ? mData.size() - mDataPos : 0; }
+const uint8_t* Parcel::data() const { return mData; }
+size_t Parcel::dataSize() const { return mDataSize; }
+size_t Parcel::dataAvail() const { return mDataPos < mDataSize ? mDataSize - mDataPos : 0; }
 size_t Parcel::dataPosition() const { return mDataPos; }
-size_t Parcel::dataCapacity() const { return mData.capacity(); }
+size_t Parcel::dataCapacity() const { return mDataCapacity; }
+
+void Parcel::releaseData() {
+    transport::freeBuffer(mData, mDataCapacity);
+    mData = nullptr;
+    mDataSize = 0;
+    mDataCapacity = 0;
+}
+
+bool Parcel::reserveData(size_t size) {
+    if (size <= mDataCapacity) return true;
+    size_t cap = 0;
+    uint8_t* p = transport::allocBuffer(size, &cap);
+    if (p == nullptr) return false;
+    if (mDataSize > 0) memcpy(p, mData, mDataSize);
+    transport::freeBuffer(mData, mDataCapacity);
+    mData = p;
+    mDataCapacity = cap;
+    return true;
+}
 
 status_t Parcel::setDataSize(size_t size) {
     if (size > kMaxDataSize) return NO_MEMORY;
-    if (size < mData.size()) dropObjects(size, mData.size());
-    mData.resize(size, 0);
+    if (size < mDataSize) dropObjects(size, mDataSize);
+    if (!reserveData(size)) return NO_MEMORY;
+    if (size > mDataSize) memset(mData + mDataSize, 0, size - mDataSize);
+    mDataSize = size;
     if (mDataPos > size) mDataPos = size;
     return NO_ERROR;
 }
 
-void Parcel::setDataPosition(size_t pos) const { mDataPos = pos > mData.size() ? mData.size() : pos; }
+void Parcel::setDataPosition(size_t pos) const { mDataPos = pos > mDataSize ? mDataSize : pos; }
 
 status_t Parcel::setDataCapacity(size_t size) {
     if (size > kMaxDataSize) return NO_MEMORY;
-    if (size > mData.capacity()) mData.reserve(size);
-    return NO_ERROR;
+    return reserveData(size) ? NO_ERROR : NO_MEMORY;
 }
 
 void Parcel::freeData() {
     closeOwnedFds();
     mObjects.clear();
-    std::vector<uint8_t>().swap(mData);
+    releaseData();
     mDataPos = 0;
     mError = NO_ERROR;
 }
@@ -84,8 +109,8 @@ void Parcel::dropObjects(size_t begin, size_t end) {
         if (kept != i) {
             mObjects[kept] = std::move(o);
             // Placeholders of later objects keep pointing at their entry.
-            if (mObjects[kept].offset + kPlaceholderSize <= mData.size())
-                storeInt32(&mData[mObjects[kept].offset + 4], static_cast<int32_t>(kept));
+            if (mObjects[kept].offset + kPlaceholderSize <= mDataSize)
+                storeInt32(mData + mObjects[kept].offset + 4, static_cast<int32_t>(kept));
         }
         ++kept;
     }
@@ -106,9 +131,19 @@ uint8_t* Parcel::writeSpace(size_t len) {
     }
     const size_t padded = pad4(len);
     const size_t end = mDataPos + padded;
-    if (mDataPos < mData.size()) dropObjects(mDataPos, end);
-    if (end > mData.size()) mData.resize(end, 0);
-    uint8_t* p = mData.data() + mDataPos;
+    if (mDataPos < mDataSize) dropObjects(mDataPos, end);
+    if (end > mDataSize) {
+        // Grows by doubling; the new bytes are the caller's to write.
+        size_t want = mDataCapacity * 2;
+        if (want < end) want = end;
+        if (want > kMaxDataSize) want = kMaxDataSize;
+        if (!reserveData(want)) {
+            fail(NO_MEMORY);
+            return nullptr;
+        }
+        mDataSize = end;
+    }
+    uint8_t* p = mData + mDataPos;
     memset(p + len, 0, padded - len);
     mDataPos = end;
     return p;
@@ -198,8 +233,8 @@ void Parcel::insertObject(Object obj) {
     while (index > 0 && mObjects[index - 1].offset > obj.offset) --index;
     mObjects.insert(mObjects.begin() + static_cast<ptrdiff_t>(index), std::move(obj));
     for (size_t i = index; i < mObjects.size(); ++i) {
-        storeInt32(&mData[mObjects[i].offset], mObjects[i].kind);
-        storeInt32(&mData[mObjects[i].offset + 4], static_cast<int32_t>(i));
+        storeInt32(mData + mObjects[i].offset, mObjects[i].kind);
+        storeInt32(mData + mObjects[i].offset + 4, static_cast<int32_t>(i));
     }
 }
 
@@ -235,13 +270,13 @@ status_t Parcel::writeDupFileDescriptor(int fd) {
 
 status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
     if (parcel == nullptr || parcel == this) return BAD_VALUE;
-    const size_t srcSize = parcel->mData.size();
+    const size_t srcSize = parcel->mDataSize;
     if (start > srcSize || len > srcSize - start) return BAD_VALUE;
     if (len == 0) return NO_ERROR;
     const size_t dest = mDataPos;
     uint8_t* p = writeSpace(len);
     if (p == nullptr) return NO_MEMORY;
-    memcpy(p, parcel->mData.data() + start, len);
+    memcpy(p, parcel->mData + start, len);
     for (const Object& src : parcel->mObjects) {
         if (src.offset < start || src.offset + kPlaceholderSize > start + len) continue;
         Object o;
@@ -259,12 +294,12 @@ status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
 }
 
 const uint8_t* Parcel::readAligned(size_t len) const {
-    const size_t size = mData.size();
+    const size_t size = mDataSize;
     if (mDataPos > size || len > size - mDataPos || pad4(len) > size - mDataPos) {
         fail(NOT_ENOUGH_DATA);
         return nullptr;
     }
-    const uint8_t* p = mData.data() + mDataPos;
+    const uint8_t* p = mData + mDataPos;
     mDataPos += pad4(len);
     return p;
 }
@@ -309,12 +344,12 @@ status_t Parcel::readDouble(double* pArg) const { return readScalar(pArg); }
 bool Parcel::readBool() const { return readInt32() != 0; }
 
 const char* Parcel::readCString() const {
-    if (mDataPos >= mData.size()) {
+    if (mDataPos >= mDataSize) {
         fail(NOT_ENOUGH_DATA);
         return nullptr;
     }
-    const uint8_t* begin = mData.data() + mDataPos;
-    const void* nul = memchr(begin, 0, mData.size() - mDataPos);
+    const uint8_t* begin = mData + mDataPos;
+    const void* nul = memchr(begin, 0, mDataSize - mDataPos);
     if (nul == nullptr) {
         fail(NOT_ENOUGH_DATA);
         return nullptr;
@@ -446,27 +481,55 @@ size_t Parcel::objectCount() const { return mObjects.size(); }
 
 const Parcel::Object& Parcel::objectAt(size_t index) const { return mObjects.at(index); }
 
-status_t Parcel::setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects) {
-    freeData();
-    bool valid = len <= kMaxDataSize && (len == 0 || data != nullptr);
+bool Parcel::validIpcData(const uint8_t* data, size_t len,
+                          const std::vector<Object>& objects) const {
+    if (len > kMaxDataSize || (len != 0 && data == nullptr)) return false;
     size_t nextFree = 0;
-    for (size_t i = 0; valid && i < objects.size(); ++i) {
+    for (size_t i = 0; i < objects.size(); ++i) {
         const Object& o = objects[i];
-        valid = o.offset % 4 == 0 && o.offset >= nextFree && o.offset <= len &&
-                len - o.offset >= kPlaceholderSize &&
-                ((o.kind == Object::kBinder && o.binder != nullptr) ||
-                 (o.kind == Object::kFd && o.fd >= 0)) &&
-                loadInt32(data + o.offset) == o.kind &&
-                loadInt32(data + o.offset + 4) == static_cast<int32_t>(i);
+        if (!(o.offset % 4 == 0 && o.offset >= nextFree && o.offset <= len &&
+              len - o.offset >= kPlaceholderSize &&
+              ((o.kind == Object::kBinder && o.binder != nullptr) ||
+               (o.kind == Object::kFd && o.fd >= 0)) &&
+              loadInt32(data + o.offset) == o.kind &&
+              loadInt32(data + o.offset + 4) == static_cast<int32_t>(i)))
+            return false;
         nextFree = o.offset + kPlaceholderSize;
     }
-    if (!valid) {
-        // The parcel was handed these descriptors: do not leak them.
-        for (Object& o : objects)
-            if (o.kind == Object::kFd && o.ownsFd && o.fd >= 0) close(o.fd);
+    return true;
+}
+
+namespace {
+// The parcel was handed these descriptors: do not leak them.
+void closeHandedFds(std::vector<Parcel::Object>& objects) {
+    for (Parcel::Object& o : objects)
+        if (o.kind == Parcel::Object::kFd && o.ownsFd && o.fd >= 0) close(o.fd);
+}
+}  // namespace
+
+status_t Parcel::setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects) {
+    freeData();
+    if (!validIpcData(data, len, objects) || !reserveData(len)) {
+        closeHandedFds(objects);
         return BAD_VALUE;
     }
-    mData.assign(data, data + len);
+    if (len > 0) memcpy(mData, data, len);
+    mDataSize = len;
+    mObjects = std::move(objects);
+    return NO_ERROR;
+}
+
+status_t Parcel::adoptIpcData(uint8_t* data, size_t len, size_t capacity,
+                              std::vector<Object> objects) {
+    freeData();
+    if (!validIpcData(data, len, objects)) {
+        closeHandedFds(objects);
+        transport::freeBuffer(data, capacity);
+        return BAD_VALUE;
+    }
+    mData = data;
+    mDataSize = len;
+    mDataCapacity = capacity;
     mObjects = std::move(objects);
     return NO_ERROR;
 }

@@ -644,7 +644,11 @@ status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
 }
 
 status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
-    if (f.objects.empty()) return out->setIpcData(f.data.data(), f.data.size(), {});
+    size_t len = 0, capacity = 0;
+    if (f.objects.empty()) {
+        uint8_t* bytes = f.data.release(&len, &capacity);
+        return out->adoptIpcData(bytes, len, capacity, {});
+    }
     std::vector<Parcel::Object> objs;
     objs.reserve(f.objects.size());
     std::string self = selfName();
@@ -679,7 +683,8 @@ status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
     }
     closeAll(f.fds);
     // On failure the parcel closes the descriptors it was handed.
-    return out->setIpcData(f.data.data(), f.data.size(), std::move(objs));
+    uint8_t* bytes = f.data.release(&len, &capacity);
+    return out->adoptIpcData(bytes, len, capacity, std::move(objs));
 }
 
 // ---------------------------------------------------------------------------
@@ -1006,7 +1011,8 @@ void Runtime::serve(ServerConn* c) {
         // While another pool thread watches everything else, stay on this
         // connection for its next call: the caller usually sends it soon, and
         // a blocked read saves the trip through epoll.
-        if (mIdle.load() == 0) break;
+        // The rest of a frame begun is read at once, bounded by SO_RCVTIMEO.
+        if (mIdle.load() == 0 && !c->dec.inFrame()) break;
         mBusy.fetch_sub(1);
         n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
         mBusy.fetch_add(1);

@@ -16,6 +16,10 @@ namespace android {
 class IBinder;
 class IPCThreadState;
 
+namespace transport {
+class Runtime;
+}
+
 class Parcel {
 public:
     // Largest data size a parcel may hold (the transaction limit).
@@ -132,7 +136,16 @@ public:
     status_t setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects);
 
 private:
-    // Room for `len` bytes (padded to 4, zeroed) at the position, which moves
+    friend class transport::Runtime;
+    // setIpcData without the copy: takes over `data` (`capacity` bytes from
+    // the transport's buffer pool), also on failure.
+    status_t adoptIpcData(uint8_t* data, size_t len, size_t capacity, std::vector<Object> objects);
+    bool validIpcData(const uint8_t* data, size_t len, const std::vector<Object>& objects) const;
+    // Capacity for at least `size` bytes, keeping the data.
+    bool reserveData(size_t size);
+    void releaseData();
+
+    // Room for `len` bytes (padding zeroed) at the position, which moves
     // past it; null with NO_MEMORY recorded beyond kMaxDataSize.
     uint8_t* writeSpace(size_t len);
     template <typename T> status_t writeScalar(T val);
@@ -150,7 +163,9 @@ private:
     void closeOwnedFds();
     status_t fail(status_t err) const;
 
-    std::vector<uint8_t> mData;
+    uint8_t* mData = nullptr;
+    size_t mDataSize = 0;
+    size_t mDataCapacity = 0;
     std::vector<Object> mObjects;
     mutable size_t mDataPos = 0;
     mutable status_t mError = NO_ERROR;
