@@ -29,6 +29,31 @@ uint32_t nowMs() {
     return static_cast<uint32_t>(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
+std::vector<std::pair<std::string, std::string>> CallLogFile::read() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::ifstream in(mFile);
+    std::string line;
+    const std::string prefix = "tvsim: call ";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t space = line.find(' ', prefix.size());
+        if (space == std::string::npos) continue;
+        out.emplace_back(line.substr(prefix.size(), space - prefix.size()), line.substr(space + 1));
+    }
+    return out;
+}
+
+std::vector<std::string> CallLogFile::calls(const std::string& service) const {
+    const std::vector<std::pair<std::string, std::string>> all = read();
+    std::vector<std::string> out;
+    for (size_t i = mMark; i < all.size(); ++i) {
+        if (all[i].first == service) out.push_back(all[i].second);
+    }
+    return out;
+}
+
+void CallLogFile::mark() { mMark = read().size(); }
+
 void TvsimTest::SetUpTestSuite() {
     lumo::test::BinderEnv::shared();
     ProcessState::self()->startThreadPool();  // events and death notices
@@ -37,7 +62,7 @@ void TvsimTest::SetUpTestSuite() {
 void TvsimTest::start(const std::vector<std::string>& args) {
     static int run = 0;
     traceFile = env.dir() + "/tvsim-" + std::to_string(getpid()) + "-" + std::to_string(run++);
-    std::string cmd = std::string("exec '") + TVSIM_PATH + "' --trace";
+    std::string cmd = std::string("exec '") + TVSIM_PATH + "' --trace --log-calls";
     bool withTv = true;
     for (size_t i = 0; i < args.size(); ++i) {
         cmd += " '" + args[i] + "'";
@@ -46,6 +71,7 @@ void TvsimTest::start(const std::vector<std::string>& args) {
         }
     }
     cmd += " > '" + traceFile + "'";
+    callLog = CallLogFile(traceFile);
     sim = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
     ASSERT_TRUE(lumo::test::waitUntil([this] { return traceCount("ready") == 1; }))
         << "tvsim did not start";
@@ -60,7 +86,9 @@ std::vector<std::string> TvsimTest::traces() const {
     std::ifstream in(traceFile);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("tvsim: ", 0) == 0) lines.push_back(line.substr(7));
+        if (line.rfind("tvsim: ", 0) == 0 && line.rfind("tvsim: call ", 0) != 0) {
+            lines.push_back(line.substr(7));
+        }
     }
     return lines;
 }

@@ -13,6 +13,7 @@
 #include <binder/IServiceManager.h>
 #include <binder/ProcessState.h>
 
+#include "CallLog.h"
 #include "EventSender.h"
 #include "Model.h"
 #include "Services.h"
@@ -30,6 +31,7 @@ void usage(FILE* out) {
             "  --exit-on-eof     exit when standard input reaches its end\n"
             "  --switch-ms MS    time a source switch takes (default 150)\n"
             "  --trace           print each CONNECT and DISCONNECT on standard output\n"
+            "  --log-calls       print each call a service receives (\"call SERVICE OP ARGS\")\n"
             "  --fail-set-country  the player's setCountry answers false\n"
             "  --withhold-scan-end the event ending a scan never reaches a player client\n"
             "  --greet-scan-clients MS  send each scan client one event MS ms after it\n"
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
             if (!parseInt(argv[++i], &options.switchMs)) return usage(stderr), 2;
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--log-calls") {
+            tvsim::CallLog::instance().setSink([](const std::string& service, const std::string& call) {
+                printf("tvsim: call %s %s\n", service.c_str(), call.c_str());
+                fflush(stdout);
+            });
         } else if (arg == "--fail-set-country") {
             options.failSetCountry = true;
         } else if (arg == "--withhold-scan-end") {

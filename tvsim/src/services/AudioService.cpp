@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::Mutex;
@@ -12,6 +14,8 @@ using android::Parcel;
 using android::sp;
 using android::String8;
 using S = AudioState;
+
+constexpr const char* kService = "AudioManager";
 
 namespace {
 
@@ -113,17 +117,33 @@ void AudioSession::setADEnable(bool enable) { put(S::kAdEnable, 0, enable); }
 void AudioSession::setADAbsoluteVolume(int32_t value) { put(S::kAdVolume, 0, value); }
 void AudioSession::setAutoHOHEnable(bool enable) { put(S::kHohEnable, 0, enable); }
 void AudioSession::setVDEnable(bool enable) { put(S::kVdEnable, 0, enable); }
-void AudioSession::setAudioLanguage1(int32_t l) { put(S::kLanguage, 1, l); }
-void AudioSession::setAudioLanguage2(int32_t l) { put(S::kLanguage, 2, l); }
-int32_t AudioSession::getAudioLanguage1() { return int32_t(get(S::kLanguage, 1)); }
-int32_t AudioSession::getAudioLanguage2() { return int32_t(get(S::kLanguage, 2)); }
+void AudioSession::setAudioLanguage1(int32_t l) {
+    logCall(kService, "setAudioLanguage1", l);
+    put(S::kLanguage, 1, l);
+}
+void AudioSession::setAudioLanguage2(int32_t l) {
+    logCall(kService, "setAudioLanguage2", l);
+    put(S::kLanguage, 2, l);
+}
+int32_t AudioSession::getAudioLanguage1() {
+    logCall(kService, "getAudioLanguage1");
+    return int32_t(get(S::kLanguage, 1));
+}
+int32_t AudioSession::getAudioLanguage2() {
+    logCall(kService, "getAudioLanguage2");
+    return int32_t(get(S::kLanguage, 2));
+}
 void AudioSession::setAutoVolume(bool enable) { put(S::kAutoVolume, 0, enable); }
 bool AudioSession::getAutoVolume() { return get(S::kAutoVolume, 0) != 0; }
 
 // ---- volume, mute and ATV sound ----
 
-void AudioSession::setAudioVolume(int32_t path, int8_t volume) { put(S::kVolume, path, volume); }
+void AudioSession::setAudioVolume(int32_t path, int8_t volume) {
+    logCall(kService, "setAudioVolume", path, volume);
+    put(S::kVolume, path, volume);
+}
 int8_t AudioSession::getAudioVolume(int32_t path) {
+    logCall(kService, "getAudioVolume", path);
     return int8_t(get(S::kVolume, path, kVolumeAtStart));
 }
 // Detection finds the system that is set.
@@ -165,7 +185,10 @@ bool AudioSession::setMuteStatus(int32_t screenUnMuteTime, int32_t eSrcType) {
     return true;
 }
 // The sound mode heard follows the MTS mode chosen.
-int32_t AudioSession::getAtvSoundMode() { return getAtvMtsMode(); }
+int32_t AudioSession::getAtvSoundMode() {
+    logCall(kService, "getAtvSoundMode");
+    return getAtvMtsMode();
+}
 
 // ---- outputs, sources and delays ----
 
@@ -212,16 +235,19 @@ int32_t AudioSession::setAudioSource(int32_t src, int32_t processType) {
 // ---- sound effects ----
 
 int32_t AudioSession::enableBasicSoundEffect(int32_t type, bool enable) {
+    logCall(kService, "enableBasicSoundEffect", type, enable);
     put(S::kBasicEffectOn, type, enable);
     return kOk;
 }
 // The record holds every basic effect; the service applies it whole.
-int32_t AudioSession::setBasicSoundEffect(int32_t /*type*/, DtvSoundEffect& ef) {
+int32_t AudioSession::setBasicSoundEffect(int32_t type, DtvSoundEffect& ef) {
+    logCall(kService, "setBasicSoundEffect", type, ef.balance);
     Mutex::Autolock l(mState->lock);
     mState->basicEffect = ef;
     return kOk;
 }
 int32_t AudioSession::getBasicSoundEffect(int32_t type) {
+    logCall(kService, "getBasicSoundEffect", type);
     Mutex::Autolock l(mState->lock);
     return basicEffectValue(mState->basicEffect, type);
 }

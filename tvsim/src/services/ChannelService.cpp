@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::ChannelInfo;
@@ -11,6 +13,8 @@ using android::ProgramInfo;
 using android::ProgramInfoQueryCriteria;
 using android::sp;
 using android::String8;
+
+constexpr const char* kService = "ChannelManager";
 
 namespace {
 
@@ -394,18 +398,25 @@ void ChannelSession::addProgramToFavorite(int32_t favoriteId, int32_t programNo,
     mStore->setFavorite(programNo, programType, int16_t(favoriteId + 1));
 }
 
-bool ChannelSession::changeToFirstService(int32_t enInputType, int32_t /*enServiceType*/) {
+bool ChannelSession::changeToFirstService(int32_t enInputType, int32_t enServiceType) {
+    logCall(kService, "changeToFirstService", enInputType, enServiceType);
     return mStore->selectFirst(enInputType);
 }
 
-bool ChannelSession::genMixProgList(bool /*backup*/) { return true; }
+bool ChannelSession::genMixProgList(bool backup) {
+    logCall(kService, "genMixProgList", backup);
+    return true;
+}
 
 void ChannelSession::deleteProgramFromFavorite(int32_t /*favoriteId*/, int32_t programNo,
                                                int16_t programType, int32_t /*programId*/) {
     mStore->setFavorite(programNo, programType, 0);
 }
 
-int32_t ChannelSession::getCurrChannelNumber() { return mStore->currentNumber(); }
+int32_t ChannelSession::getCurrChannelNumber() {
+    logCall(kService, "getCurrChannelNumber");
+    return mStore->currentNumber();
+}
 
 bool ChannelSession::getProgramAttribute(int32_t enProgramAttribute, int32_t programNo,
                                          int8_t programType, int16_t /*programId*/) {
@@ -413,11 +424,13 @@ bool ChannelSession::getProgramAttribute(int32_t enProgramAttribute, int32_t pro
 }
 
 int32_t ChannelSession::getProgramCount(int32_t programCountType) {
+    logCall(kService, "getProgramCount", programCountType);
     return mStore->count(programCountType);
 }
 
 void ChannelSession::getProgramInfo(ProgramInfoQueryCriteria& q, int32_t type,
                                     ProgramInfo* pResult) {
+                                        logCall(kService, "getProgramInfo", type, q.number, q.queryIndex, q.serviceType);
     mStore->query(q, type, pResult);
 }
 
@@ -431,11 +444,18 @@ void ChannelSession::getProgramName(int32_t progNo, int16_t progType, int16_t /*
 }
 
 void ChannelSession::moveProgram(int32_t from, int32_t to) { mStore->move(from, to); }
-void ChannelSession::programDown(int32_t loop) { mStore->step(loop, false); }
-void ChannelSession::programUp(int32_t loop) { mStore->step(loop, true); }
+void ChannelSession::programDown(int32_t loop) {
+    logCall(kService, "programDown", loop);
+    mStore->step(loop, false);
+}
+void ChannelSession::programUp(int32_t loop) {
+    logCall(kService, "programUp", loop);
+    mStore->step(loop, true);
+}
 void ChannelSession::returnToPreviousProgram() { mStore->returnToPrevious(); }
 
-void ChannelSession::selectProgram(int32_t number, int8_t type, int16_t /*id*/) {
+void ChannelSession::selectProgram(int32_t number, int8_t type, int16_t id) {
+    logCall(kService, "selectProgram", number, type, id);
     mStore->selectByNumber(number, type);
 }
 
@@ -454,9 +474,13 @@ int32_t ChannelSession::getNvodReferenceServicesCount() { return 0; }
 void ChannelSession::getNvodReferenceServicesInfo(int32_t, android::GetServiceInfos&) {}
 bool ChannelSession::UpdateSscPara() { return true; }
 void ChannelSession::setDebugMode(bool) {}
-bool ChannelSession::selectProgram(uint32_t progId) { return mStore->selectById(progId); }
+bool ChannelSession::selectProgram(uint32_t progId) {
+    logCall(kService, "selectProgram", progId);
+    return mStore->selectById(progId);
+}
 
 bool ChannelSession::selectProgram(uint16_t major, uint16_t minor) {
+    logCall(kService, "selectProgram", major, minor);
     return mStore->selectByMajorMinor(major, minor);
 }
 
@@ -465,10 +489,12 @@ void ChannelSession::setProgramName(uint16_t major, uint16_t minor, String8 porg
 }
 
 void ChannelSession::getProgramInfo(int32_t queryIndex, ProgramInfo* pResult) {
+    logCall(kService, "getProgramInfo", queryIndex);
     mStore->atIndex(queryIndex, pResult);
 }
 
 void ChannelSession::getCurrentProgramInfo(ProgramInfo* pResult) {
+    logCall(kService, "getCurrentProgramInfo");
     SimProgram p;
     if (mStore->current(&p)) *pResult = p.info;
 }
@@ -478,6 +504,7 @@ bool ChannelSession::changeDtvToManualFirstService(int32_t /*u16RfCh*/) {
 }
 
 bool ChannelSession::deleteAllMainList() {
+    logCall(kService, "deleteAllMainList");
     mStore->clear(ProgramKind::kAtv);
     mStore->clear(ProgramKind::kDtv);
     return true;
@@ -505,7 +532,10 @@ void ChannelSession::getCurrentChannelInformation(ChannelInfo* pResult) {
     pResult->m_u32ID = p.info.queryIndex;
 }
 
-bool ChannelSession::changeProgramList() { return true; }
+bool ChannelSession::changeProgramList() {
+    logCall(kService, "changeProgramList");
+    return true;
+}
 
 // Request after the token: int32 progId. Reply: int32 found, then the
 // program's number and name when found.

@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::Mutex;
 using android::Parcel;
 using android::sp;
 using android::String8;
+
+constexpr const char* kService = "DatabaseManager";
 
 DatabaseStore::DatabaseStore() {
     for (auto& b : mBlocks) b.fill(0);
@@ -78,15 +82,26 @@ void DatabaseSession::disconnect() {
 
 bool DatabaseSession::isNativeDatabaseDirty(int16_t i) { return mStore->isDirty(i); }
 
+// Logs the request's mode and size; the request is read from where it was.
+static void logSetting(const char* op, const Parcel& request) {
+    const size_t at = request.dataPosition();
+    const int32_t mode = request.readInt32();
+    const int32_t size = request.readInt32();
+    request.setDataPosition(at);
+    logCall(kService, op, mode, size);
+}
+
 void DatabaseSession::clearNativeDatabaseDirty(int16_t i) { mStore->setDirty(i, false); }
 
 void DatabaseSession::setDatabaseDirtyByApplication(int16_t i) { mStore->setDirty(i, true); }
 
 void DatabaseSession::setDatabaseSetting(const Parcel& request, Parcel* /*reply*/) {
+    logSetting("setDatabaseSetting", request);
     mStore->write(request);
 }
 
 void DatabaseSession::getDatabaseSetting(const Parcel& request, Parcel* reply) {
+    logSetting("getDatabaseSetting", request);
     mStore->read(request, reply);
 }
 

@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::Mutex;
 using android::sp;
+
+constexpr const char* kService = "PictureManager";
 
 PictureSession::PictureSession(const sp<PictureState>& state,
                                const sp<android::IPictureManagerClient>& client,
@@ -114,11 +118,13 @@ void PictureSession::getPanelWidthHeight(PanelProperty& property) {
 }
 
 void PictureSession::setAspectRatio(int32_t enAspectRatioTYpe) {
+    logCall(kService, "setAspectRatio", enAspectRatioTYpe);
     Mutex::Autolock l(mState->lock);
     mState->aspectRatio = enAspectRatioTYpe;
 }
 
 int32_t PictureSession::getAspectRatio() {
+    logCall(kService, "getAspectRatio");
     Mutex::Autolock l(mState->lock);
     return mState->aspectRatio;
 }

@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::Mutex;
 using android::Parcel;
 using android::sp;
 using android::wp;
+
+constexpr const char* kService = "PipManager";
 
 const char* const kPipEventsToken = "tvsim.IPipEvents";
 
@@ -44,15 +48,18 @@ void PipSession::disconnect() {
 }
 
 bool PipSession::isPipSupported(int32_t main, int32_t sub) {
-    return validSource(main) && validSource(sub) && main != sub;
+    logCall(kService, "isPipSupported", main, sub);
+    return validPair(main, sub);
 }
 
 bool PipSession::isPopSupported(int32_t main, int32_t sub) {
-    return validSource(main) && validSource(sub) && main != sub;
+    logCall(kService, "isPopSupported", main, sub);
+    return validPair(main, sub);
 }
 
 int32_t PipSession::enablePipTv(int32_t main, int32_t sub, PipVideoWindowType win) {
-    if (!isPipSupported(main, sub) || !validWindow(win)) return 0;
+    logCall(kService, "enablePipTv", main, sub, win.x, win.y, win.width, win.height);
+    if (!validPair(main, sub) || !validWindow(win)) return 0;
     Mutex::Autolock l(mState->lock);
     mState->mode = PipState::kPipMode;
     mState->mainSource = main;
@@ -72,7 +79,8 @@ int32_t PipSession::enablePipMm(int32_t main, PipVideoWindowType win) {
 }
 
 int32_t PipSession::enablePopTv(int32_t main, int32_t sub) {
-    if (!isPopSupported(main, sub)) return 0;
+    logCall(kService, "enablePopTv", main, sub);
+    if (!validPair(main, sub)) return 0;
     Mutex::Autolock l(mState->lock);
     mState->mode = PipState::kPopMode;
     mState->mainSource = main;
@@ -89,14 +97,16 @@ int32_t PipSession::enablePopMm(int32_t main) {
     return 1;
 }
 
-bool PipSession::disablePip(int32_t /*eWin*/) {
+bool PipSession::disablePip(int32_t eWin) {
+    logCall(kService, "disablePip", eWin);
     Mutex::Autolock l(mState->lock);
     if (mState->mode != PipState::kPipMode) return false;
     mState->mode = PipState::kNoMode;
     return true;
 }
 
-bool PipSession::disablePop(int32_t /*eWin*/) {
+bool PipSession::disablePop(int32_t eWin) {
+    logCall(kService, "disablePop", eWin);
     Mutex::Autolock l(mState->lock);
     if (mState->mode != PipState::kPopMode) return false;
     mState->mode = PipState::kNoMode;
@@ -104,6 +114,7 @@ bool PipSession::disablePop(int32_t /*eWin*/) {
 }
 
 bool PipSession::isPipModeEnabled() {
+    logCall(kService, "isPipModeEnabled");
     Mutex::Autolock l(mState->lock);
     return mState->mode != PipState::kNoMode;
 }
@@ -122,6 +133,7 @@ bool PipSession::setPipSubWindow(PipVideoWindowType win) {
 }
 
 void PipSession::setPipDisplayFocusWindow(int32_t eWin) {
+    logCall(kService, "setPipDisplayFocusWindow", eWin);
     Mutex::Autolock l(mState->lock);
     mState->focusWindow = eWin;
 }

@@ -103,6 +103,10 @@ public:
 
 private:
     static bool validSource(int32_t s) { return s >= 0 && s < PipState::kInputSources; }
+    // PIP and POP show two different sources.
+    static bool validPair(int32_t main, int32_t sub) {
+        return validSource(main) && validSource(sub) && main != sub;
+    }
     static bool validEngine(int32_t e) { return e >= 0 && e < PipState::kEngines; }
     static bool validWindow(const PipVideoWindowType& w) {
         return w.x >= 0 && w.y >= 0 && w.width > 0 && w.height > 0;

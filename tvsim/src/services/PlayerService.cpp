@@ -8,6 +8,8 @@
 #include <binder/IInterface.h>
 #include <playerimpl/PlayerImplWire.h>
 
+#include "CallLog.h"
+
 namespace tvsim {
 
 using android::IInterface;
@@ -16,6 +18,8 @@ using android::Mutex;
 using android::Parcel;
 using android::sp;
 using android::String8;
+
+constexpr const char* kService = "PlayerImpl";
 
 namespace {
 
@@ -77,6 +81,31 @@ private:
                   lumo::readInto(obj, record) == android::NO_ERROR;
         obj.setDataPosition(pos);
         return ok;
+    }
+};
+
+// Logs a call with the parameter types of `Signature`: values in, "_" for
+// the outputs (non-const references and pointers).
+template <typename Signature>
+struct PlayerCall;
+template <typename... P>
+struct PlayerCall<void(P...)> {
+    const char* op;
+    template <typename... A>
+    void operator()(const A&... args) const {
+        static_assert(sizeof...(P) == sizeof...(A));
+        std::string line = op;
+        (append<P>(line, args), ...);
+        CallLog::instance().record(kService, line);
+    }
+    template <typename Param, typename A>
+    static void append(std::string& line, const A& arg) {
+        using Target = std::remove_reference_t<Param>;
+        if constexpr (std::is_pointer_v<Param> || (std::is_reference_v<Param> && !std::is_const_v<Target>)) {
+            line += " _";
+        } else {
+            calllog::appendArg(line, arg);
+        }
     }
 };
 
@@ -275,12 +304,12 @@ void PlayerState::setValue(const char* key, int64_t v) {
 
 // ---- PlayerDefaults -----------------------------------------------------------
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLAYER_OP(WIRE, RET, NAME, PARAMS, ARGS, CODE, DEFAULT) \
-    RET PlayerDefaults::NAME PARAMS { return accepted<RET>(); }
+    RET PlayerDefaults::NAME PARAMS {                          \
+        PlayerCall<void PARAMS>{#NAME} ARGS;                   \
+        return accepted<RET>();                                \
+    }
 #include <playerimpl/PlayerImplOperations.def>
-#pragma GCC diagnostic pop
 
 // ---- PlayerSession --------------------------------------------------------------
 
@@ -299,11 +328,18 @@ void PlayerSession::disconnect() {
     mState->trace("PlayerImpl DISCONNECT");
 }
 
-bool PlayerSession::setCountry(int32_t enCountry) { return mState->setCountry(enCountry); }
+bool PlayerSession::setCountry(int32_t enCountry) {
+    logCall(kService, "setCountry", enCountry);
+    return mState->setCountry(enCountry);
+}
 
-void PlayerSession::getCountryCode(String8& codeOut) { codeOut = mState->countryCode(); }
+void PlayerSession::getCountryCode(String8& codeOut) {
+    logCall(kService, "getCountryCode");
+    codeOut = mState->countryCode();
+}
 
 void PlayerSession::setAntennaType(uint16_t eAntennaType) {
+    logCall(kService, "setAntennaType", eAntennaType);
     mState->setValue("antenna", eAntennaType);
 }
 
@@ -311,10 +347,14 @@ uint16_t PlayerSession::getAntennaType() {
     return static_cast<uint16_t>(mState->value("antenna", 1));  // air
 }
 
-int32_t PlayerSession::getVideoStandard() { return mState->videoStandard(); }
+int32_t PlayerSession::getVideoStandard() {
+    logCall(kService, "getVideoStandard");
+    return mState->videoStandard();
+}
 
 // Full HD at 50 Hz, progressive, 16:9.
 void PlayerSession::getVideoInfo(VideoInfo& infoOut) {
+    logCall(kService, "getVideoInfo");
     infoOut.u16HResolution = 1920;
     infoOut.u16VResolution = 1080;
     infoOut.u32FrameRate = 50;
@@ -326,6 +366,7 @@ void PlayerSession::getVideoInfo(VideoInfo& infoOut) {
 }
 
 void PlayerSession::getCurrentSignalInformation(ProgramSignalInfo& info) {
+    logCall(kService, "getCurrentSignalInformation");
     info.rfNumber = 27;
     info.modulationMode = 2;
     info.amMode = 0;
@@ -345,7 +386,10 @@ void PlayerSession::getRfInfo(int32_t /*rfSignalInfoType*/, int32_t rfChNo, RfIn
 
 int32_t PlayerSession::getDtvRouteCount() { return 2; }
 
-void PlayerSession::setCcMode(uint8_t u8mode) { mState->setValue("ccMode", u8mode); }
+void PlayerSession::setCcMode(uint8_t u8mode) {
+    logCall(kService, "setCcMode", u8mode);
+    mState->setValue("ccMode", u8mode);
+}
 
 uint8_t PlayerSession::getCcMode() { return static_cast<uint8_t>(mState->value("ccMode")); }
 

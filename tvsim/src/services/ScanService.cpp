@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "CallLog.h"
 
 namespace tvsim {
 
 using android::Parcel;
 using android::sp;
 using android::String8;
+
+constexpr const char* kService = "ScanManagerImpl";
 
 namespace {
 
@@ -262,7 +265,10 @@ bool ScanSession::getSmartScanMode() {
     return mSmartScan;
 }
 
-bool ScanSession::isScanning() { return mEngine->running(); }
+bool ScanSession::isScanning() {
+    logCall(kService, "isScanning");
+    return mEngine->running();
+}
 
 void ScanSession::setSmartScanMode(bool smartScanMode) {
     std::lock_guard<std::mutex> l(mLock);
@@ -272,6 +278,7 @@ void ScanSession::setSmartScanMode(bool smartScanMode) {
 bool ScanSession::UpdateSameProgram(bool) { return true; }
 
 bool ScanSession::setAutoTuningEnd() {
+    logCall(kService, "setAutoTuningEnd");
     mEngine->cancel();
     return true;
 }
@@ -286,26 +293,32 @@ bool ScanSession::setAutoTuningResume() {
     return true;
 }
 
-bool ScanSession::setAutoTuningStart(int32_t, int32_t frequencyStart, int32_t frequencyEnds,
-                                     int32_t) {
+bool ScanSession::setAutoTuningStart(int32_t eventIntervalMs, int32_t frequencyStart,
+                                     int32_t frequencyEnds, int32_t autoScanState) {
+    logCall(kService, "setAutoTuningStart", eventIntervalMs, frequencyStart, frequencyEnds, autoScanState);
     return mEngine->startAtv(frequencyStart, frequencyEnds);
 }
 
-void ScanSession::setManualTuningEnd() {}
+void ScanSession::setManualTuningEnd() { logCall(kService, "setManualTuningEnd"); }
 
-bool ScanSession::setManualTuningStart(int32_t, int32_t frequency, int32_t) {
+bool ScanSession::setManualTuningStart(int32_t eventIntervalMs, int32_t frequency, int32_t mode) {
+    logCall(kService, "setManualTuningStart", eventIntervalMs, frequency, mode);
     mEngine->tuneTo(frequency);
     return true;
 }
 
-void ScanSession::startNtscDirectTune(int32_t majorNo, int32_t) {
+void ScanSession::startNtscDirectTune(int32_t majorNo, int32_t minorNo) {
+    logCall(kService, "startNtscDirectTune", majorNo, minorNo);
     if (mStore->selectByNumber(majorNo, 0)) {
         SimProgram p;
         if (mStore->current(&p)) mEngine->tuneTo(p.info.frequency);
     }
 }
 
-int32_t ScanSession::getCurrentFrequency() { return mEngine->frequency(); }
+int32_t ScanSession::getCurrentFrequency() {
+    logCall(kService, "getCurrentFrequency");
+    return mEngine->frequency();
+}
 int32_t ScanSession::getAtvProgramInfo(int32_t, int32_t) { return 0; }
 bool ScanSession::setAtvProgramInfo(int32_t, int32_t, int32_t) { return true; }
 
@@ -322,7 +335,8 @@ bool ScanSession::setAtvStationName(int32_t programNo, String8& stationName) {
 }
 
 // EN_GET_RPOGRAM_CTRL over the analogue list.
-int32_t ScanSession::getProgramControl(int32_t command, int32_t programNo, int32_t) {
+int32_t ScanSession::getProgramControl(int32_t command, int32_t programNo, int32_t param) {
+    logCall(kService, "getProgramControl", command, programNo, param);
     std::vector<SimProgram> atv = mStore->list(ProgramKind::kAtv);
     std::vector<int32_t> numbers;
     for (const SimProgram& p : atv) numbers.push_back(p.info.number);
@@ -407,13 +421,23 @@ bool ScanSession::resumeScan() {
 }
 
 bool ScanSession::setBandwidth(int32_t) { return true; }
-void ScanSession::startAutoScan() { mEngine->startDtv(); }
+void ScanSession::startAutoScan() {
+    logCall(kService, "startAutoScan");
+    mEngine->startDtv();
+}
 void ScanSession::startAutoUpdateScan() {}
-bool ScanSession::startFullScan() { return mEngine->startDtv(); }
-bool ScanSession::startManualScan() { return mEngine->startDtv(); }
+bool ScanSession::startFullScan() {
+    logCall(kService, "startFullScan");
+    return mEngine->startDtv();
+}
+bool ScanSession::startManualScan() {
+    logCall(kService, "startManualScan");
+    return mEngine->startDtv();
+}
 void ScanSession::startStandbyScan() {}
 
 bool ScanSession::stopScan() {
+    logCall(kService, "stopScan");
     mEngine->cancel();
     return true;
 }
@@ -433,7 +457,12 @@ android::status_t ScanSession::_getRegionChannellistInfo(const Parcel&, Parcel* 
 int32_t ScanSession::getDefaultHomingChannelFrequency() { return rfFrequency(kFirstRf); }
 int32_t ScanSession::getDefaultNetworkId() { return 0; }
 void ScanSession::setCableOperator(int32_t) {}
-bool ScanSession::setScanParam(int16_t, int32_t, int32_t, int32_t, int16_t, bool) { return true; }
+bool ScanSession::setScanParam(int16_t symbolRate, int32_t constellation, int32_t nitFrequency,
+                               int32_t endFrequency, int16_t networkId, bool persistNitCableInfo) {
+    logCall(kService, "setScanParam", symbolRate, constellation, nitFrequency, endFrequency, networkId,
+            persistNitCableInfo);
+    return true;
+}
 bool ScanSession::startQuickScan() { return true; }
 bool ScanSession::resolveConflictLcn() { return true; }
 bool ScanSession::setRegion(String8, int16_t, int16_t, int16_t) { return true; }

@@ -14,6 +14,7 @@
 #include <tvmanager/ITvManagerClient.h>
 #include <tvmanager/ITvManagerService.h>
 
+#include "CallLog.h"
 #include "ChannelService.h"
 #include "Clock.h"
 #include "Services.h"
@@ -25,6 +26,7 @@ namespace tvsim {
 namespace {
 
 constexpr const char* kTag = "tvsim.TvManager";
+constexpr const char* kService = "TvManager";
 
 // Areas of the simulated flash and EEPROM.
 enum Area { kSpiByBank, kSpiByAddr, kFlashByBank, kFlashByAddr, kEeprom };
@@ -167,10 +169,12 @@ public:
         store("noSignalPowerDown", bNoSignalPwDn);
     }
     int32_t getCurrentInputSource() override {
+        logCall(kService, "getCurrentInputSource");
         std::lock_guard<std::mutex> l(mModel.lock);
         return mTv.currentSource;
     }
     void getSourceList(int32_t* table) override {
+        logCall(kService, "getSourceList");
         std::lock_guard<std::mutex> l(mModel.lock);
         std::copy(mTv.sources.begin(), mTv.sources.end(), table);
     }
@@ -190,6 +194,7 @@ public:
     void getSystemSoftwareVersion(String8& out) override { out = String8("tvsim-1.0.0"); }
     int32_t getSystemTotalGammaTableNo() override { return 4; }
     void getTvInfo(TvTypeInfo& info) override {
+        logCall(kService, "getTvInfo");
         std::lock_guard<std::mutex> l(mModel.lock);
         info = mTv.info;
     }
@@ -235,12 +240,17 @@ public:
         }
     }
     bool getProfileValue(ST_PROFILE_CONTAINER* out) override {
+        logCall(kService, "getProfileValue");
         std::lock_guard<std::mutex> l(mModel.lock);
         *out = mTv.profile;
         return true;
     }
-    bool setInputSource(int32_t src) override { return switchSource(src); }
+    bool setInputSource(int32_t src) override {
+        logCall(kService, "setInputSource", src);
+        return switchSource(src);
+    }
     bool setInputSource(int32_t src, bool bWriteDB, bool bUpdateLock, bool bLock) override {
+        logCall(kService, "setInputSource", src, bWriteDB, bUpdateLock, bLock);
         if (bUpdateLock) setInputSourceLock(bLock, static_cast<uint32_t>(src));
         if (bWriteDB) store("lastSource", src);
         return switchSource(src);
@@ -254,10 +264,12 @@ public:
         return store("backendMute", mute);
     }
     void setLanguage(int32_t language) override {
+        logCall(kService, "setLanguage", language);
         std::lock_guard<std::mutex> l(mModel.lock);
         mTv.language = language;
     }
     int32_t getCurrentDtvRoute() override {
+        logCall(kService, "getCurrentDtvRoute");
         std::lock_guard<std::mutex> l(mModel.lock);
         return mTv.dtvRoute;
     }
@@ -271,6 +283,7 @@ public:
     bool setDefaultDisplay(int16_t display) override { return store("defaultDisplay", display); }
     bool resetForUsbUpgrade(TvUsbUpgradeCfg) override { return false; }
     int32_t getCurrentLanguageIndex(String8&) override {
+        logCall(kService, "getCurrentLanguageIndex");
         std::lock_guard<std::mutex> l(mModel.lock);
         return mTv.language;
     }
@@ -358,6 +371,7 @@ public:
     }
     uint8_t getCurrentSubInputSource() override { return 37; }  // none
     bool isSignalStable(int32_t src) override {
+        logCall(kService, "isSignalStable", src);
         std::lock_guard<std::mutex> l(mModel.lock);
         return src == mTv.currentSource;
     }
@@ -376,6 +390,7 @@ public:
     }
     void setDPMSWakeUpEnable(bool enable) override { store("dpmsWakeUp", enable); }
     void getCurrentProgramSpecificInfo(DTV_SPECIFIC_PROGINFO* info) override {
+        logCall(kService, "getCurrentProgramSpecificInfo");
         std::lock_guard<std::mutex> l(mModel.lock);
         *info = mTv.program;
     }
@@ -395,6 +410,7 @@ public:
         return mTv.lockedSources.count(src) != 0;
     }
     bool setInputSourceLock(bool lock, uint32_t src) override {
+        logCall(kService, "setInputSourceLock", lock, src);
         std::lock_guard<std::mutex> l(mModel.lock);
         if (lock) {
             mTv.lockedSources.insert(src);
