@@ -2,9 +2,11 @@
 // operations, events on the pool threads, disconnect and death.
 #include <pthread.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
@@ -22,8 +24,12 @@ using lumo::test::ChildProcess;
 using lumo::test::waitUntil;
 using piptest::Event;
 
+// Events go out from a thread of the service's own, as in tvsim (a callback
+// made while serving the client's call would run on the client's calling
+// thread).
 LUMO_CHILD_ROLE(pip_service) {
-    return lumo::test::publishAndServe({{"tarvo.pipmanager", new tvsim::PipService()}});
+    auto post = [](std::function<void()> job) { std::thread(std::move(job)).join(); };
+    return lumo::test::publishAndServe({{"tarvo.pipmanager", new tvsim::PipService({}, post)}});
 }
 
 namespace {

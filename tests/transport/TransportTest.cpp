@@ -238,14 +238,53 @@ TEST_F(TransportTest, BindersTravelBothWays) {
     EXPECT_EQ(mService->pingBinder(), OK);
 }
 
-TEST_F(TransportTest, NestedCallbackIsServedByAPoolThread) {
+TEST_F(TransportTest, NestedCallbackRunsOnTheWaitingThread) {
     sp<Callback> cb = new Callback;
     Parcel data, reply;
     data.writeStrongBinder(cb);
     data.writeInt32(7);
     ASSERT_EQ(call(CALL_BACK, data, &reply), OK);
     EXPECT_EQ(reply.readInt32(), 7 + 1000 + 1);
-    EXPECT_FALSE(pthread_equal(cb->ranOn.load(), pthread_self()));
+    EXPECT_TRUE(pthread_equal(cb->ranOn.load(), pthread_self()));
+}
+
+// Child without a pool: the service calls it back while serving its call, and
+// the callback calls the service again; all of it on the one waiting thread.
+LUMO_CHILD_ROLE(callback_without_pool) {
+    sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));
+    if (svc == nullptr) return 2;
+    class Nested : public BBinder {
+    public:
+        explicit Nested(const sp<IBinder>& s) : svc(s) {}
+        sp<IBinder> svc;
+        pthread_t ranOn{};
+
+    protected:
+        status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply,
+                            uint32_t flags) override {
+            if (code != CB_ADD) return BBinder::onTransact(code, data, reply, flags);
+            ranOn = pthread_self();
+            Parcel d, r;
+            d.writeInt32(3);
+            int32_t inner = svc->transact(STATUS, d, &r) == OK ? r.readInt32() : -1;
+            return reply->writeInt32(data.readInt32() + inner * 10);
+        }
+    };
+    sp<Nested> cb = new Nested(svc);
+    for (int32_t n : {5, 9}) {
+        Parcel data, reply;
+        data.writeStrongBinder(cb);
+        data.writeInt32(n);
+        if (svc->transact(CALL_BACK, data, &reply) != OK) return 3;
+        if (reply.readInt32() != n + 770 + 1) return 4;
+        if (!pthread_equal(cb->ranOn, pthread_self())) return 5;
+    }
+    return 0;
+}
+
+TEST_F(TransportTest, CallbackReachesAClientWithoutAPool) {
+    auto child = ChildProcess::startRole("callback_without_pool");
+    EXPECT_EQ(child->wait(), 0);
 }
 
 TEST_F(TransportTest, OneWayCallsArriveInOrderBeforeALaterCall) {

@@ -124,10 +124,6 @@ void closeAll(std::vector<int>& fds) {
 
 // ---------------------------------------------------------------------------
 
-OutConn::~OutConn() {
-    if (fd >= 0) close(fd);
-}
-
 namespace {
 std::atomic<unsigned> gForks{0};
 }  // namespace
@@ -143,9 +139,12 @@ OutConn* ThreadConnections::find(const std::string& peer) {
     return it == mConns.end() ? nullptr : it->second.get();
 }
 
-OutConn* ThreadConnections::add(const std::string& peer, int fd) {
+OutConn* ThreadConnections::add(const std::string& peer, int fd, pid_t pid, uid_t uid) {
     auto c = std::make_unique<OutConn>();
-    c->fd = fd;
+    c->ch = std::make_shared<Channel>(fd);
+    c->peer = peer;
+    c->pid = pid;
+    c->uid = uid;
     OutConn* raw = c.get();
     mConns[peer] = std::move(c);
     return raw;
@@ -157,26 +156,47 @@ void ThreadConnections::drop(const std::string& peer) { mConns.erase(peer); }
 
 struct Runtime::Source {
     enum Kind { kListen, kWake, kServer, kWatch };
-    explicit Source(Kind k, int f) : kind(k), fd(f) {}
+    explicit Source(Kind k, int f, bool owns = true) : kind(k), fd(f), ownsFd(owns) {}
     virtual ~Source() = default;
     Kind kind;
     int fd;
-    std::string peer;  // kWatch: the peer watched
+    bool ownsFd;          // else a channel closes it
+    std::string watched;  // kWatch: the peer watched
 };
 
-struct Runtime::ServerConn : Source {
-    ServerConn(int f, pid_t p, uid_t u) : Source(kServer, f), pid(p), uid(u) {}
-    FrameDecoder dec;
+// A connection a peer opened to us; its socket belongs to the link's channel.
+struct Runtime::ServerConn : Source, Link {
+    ServerConn(int f, pid_t p, uid_t u) : Source(kServer, f, false) {
+        ch = std::make_shared<Channel>(f);
+        pid = p;
+        uid = u;
+    }
     bool hello = false;
-    pid_t pid;
-    uid_t uid;
 };
 
 struct Runtime::Peer {
-    std::mutex lock;  // connecting and writes on the watch connection
-    int fd = -1;
+    std::mutex lock;  // connecting
+    std::shared_ptr<Channel> ch;  // the watch connection: releases go here
     Source* source = nullptr;
 };
+
+namespace {
+// The links of the synchronous calls this thread is serving, innermost last:
+// a call back to one of their peers goes over that link, to the thread
+// waiting there.
+thread_local std::vector<Link*> tChain;
+
+struct ChainEntry {
+    explicit ChainEntry(Link* l) { tChain.push_back(l); }
+    ~ChainEntry() { tChain.pop_back(); }
+};
+
+Link* chainLinkTo(const std::string& peer) {
+    for (auto it = tChain.rbegin(); it != tChain.rend(); ++it)
+        if ((*it)->peer == peer) return *it;
+    return nullptr;
+}
+}  // namespace
 
 namespace {
 std::atomic<Runtime*> gRuntime{nullptr};
@@ -332,7 +352,7 @@ bool Runtime::peerAllowed(int fd, pid_t* pid, uid_t* uid) const {
     return false;
 }
 
-int Runtime::connectTo(const std::string& name) {
+int Runtime::connectTo(const std::string& name, pid_t* pidOut, uid_t* uidOut) {
     if (!ensureEndpoint()) return -1;
     std::string path = pathOf(name);
     sockaddr_un addr{};
@@ -376,6 +396,8 @@ int Runtime::connectTo(const std::string& name) {
         close(fd);
         return -1;
     }
+    if (pidOut) *pidOut = pid;
+    if (uidOut) *uidOut = uid;
     return fd;
 }
 
@@ -566,7 +588,7 @@ bool Runtime::watch(const std::string& owner) {
         peer = slot;
     }
     std::lock_guard<std::mutex> pl(peer->lock);
-    if (peer->fd >= 0) return true;
+    if (peer->ch != nullptr) return true;
     int fd = connectTo(owner);
     if (fd < 0) {
         std::lock_guard<std::mutex> g(mLock);
@@ -574,9 +596,9 @@ bool Runtime::watch(const std::string& owner) {
         if (it != mPeers.end() && it->second == peer) mPeers.erase(it);
         return false;
     }
-    peer->fd = fd;
-    auto* src = new Source(Source::kWatch, fd);
-    src->peer = owner;
+    peer->ch = std::make_shared<Channel>(fd);
+    auto* src = new Source(Source::kWatch, fd, false);
+    src->watched = owner;
     peer->source = src;
     addSource(src);
     return true;
@@ -590,12 +612,22 @@ void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count)
         if (it == mPeers.end()) return;  // gone: nothing to release
         peer = it->second;
     }
-    std::lock_guard<std::mutex> pl(peer->lock);
-    if (peer->fd < 0) return;
+    std::shared_ptr<Channel> ch;
+    {
+        std::lock_guard<std::mutex> pl(peer->lock);
+        ch = peer->ch;
+    }
+    if (ch == nullptr) return;
     FrameHeader h = makeHeader(kFrameRelease);
     h.target = id;
     h.code = count;
-    sendFrame(peer->fd, h, nullptr, {}, {});
+    if (Channel::post(ch, h, nullptr, {}, {}) == Channel::kOverflow) {
+        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                       "peer %s reads nothing: more than %zu frames or %zu bytes queued; "
+                       "disconnected",
+                       owner.c_str(), kMaxQueuedFrames, kMaxQueuedBytes);
+        peerDied(owner);
+    }
 }
 
 status_t Runtime::acquireRemote(const std::string& owner, uint64_t id) {
@@ -693,45 +725,92 @@ status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
 status_t Runtime::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                             const std::vector<uint8_t>& records, const std::vector<int>& fds,
                             Frame* replyOut) {
+    // A synchronous call back to a process whose call this thread serves goes
+    // to the thread waiting there for our reply.
+    if (replyOut != nullptr) {
+        if (Link* back = chainLinkTo(peer)) {
+            if (!sendOn(*back, h, data, records, fds)) return DEAD_OBJECT;
+            return awaitReply(*back, replyOut);
+        }
+    }
     IPCThreadState* ts = IPCThreadState::self();
     ThreadConnections* tc = ts->mConnections;
     OutConn* c = tc->find(peer);
     bool cached = c != nullptr;
     for (;;) {
         if (c == nullptr) {
-            int fd = connectTo(peer);
+            pid_t pid = 0;
+            uid_t uid = 0;
+            int fd = connectTo(peer, &pid, &uid);
             if (fd < 0) return DEAD_OBJECT;
-            c = tc->add(peer, fd);
+            c = tc->add(peer, fd, pid, uid);
         }
-        if (sendFrame(c->fd, h, data, records, fds) == 0) break;
+        Channel::Result r = Channel::post(c->ch, h, data, records, fds);
+        if (r == Channel::kSent) break;
         tc->drop(peer);
         c = nullptr;
+        if (r == Channel::kOverflow) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                           "peer %s reads nothing: more than %zu frames or %zu bytes queued; "
+                           "disconnected",
+                           peer.c_str(), kMaxQueuedFrames, kMaxQueuedBytes);
+            peerDied(peer);
+            return DEAD_OBJECT;
+        }
         // A kept connection may have broken while idle (the peer restarted):
         // nothing was delivered, so one fresh try.
         if (!cached) return DEAD_OBJECT;
         cached = false;
     }
     if (replyOut == nullptr) return OK;
+    status_t st = awaitReply(*c, replyOut);
+    if (st != OK) tc->drop(peer);
+    return st;
+}
+
+status_t Runtime::awaitReply(Link& l, Frame* replyOut) {
     for (;;) {
-        FrameDecoder::Result r = c->dec.next(replyOut);
-        if (r == FrameDecoder::kGotFrame) break;
+        FrameDecoder::Result r = l.dec.next(replyOut);
+        if (r == FrameDecoder::kGotFrame) {
+            if (replyOut->header.type == kFrameReply) return OK;
+            if (replyOut->header.type == kFrameTransaction && serveTransaction(l, *replyOut)) {
+                closeAll(replyOut->fds);
+                *replyOut = Frame();
+                continue;
+            }
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "unexpected frame from %s", l.peer.c_str());
+            closeAll(replyOut->fds);
+            l.ch->fail();
+            return DEAD_OBJECT;
+        }
         if (r == FrameDecoder::kBad) {
-            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed reply from %s", peer.c_str());
-            tc->drop(peer);
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed reply from %s", l.peer.c_str());
+            l.ch->fail();
             return DEAD_OBJECT;
         }
-        if (receiveInto(c->fd, &c->dec, true) <= 0) {
-            tc->drop(peer);
+        ssize_t n = receiveInto(l.ch->fd(), &l.dec, true);
+        // A connection served by the pool wakes up now and then (its receive
+        // timeout); one of ours blocks.
+        if (n == -EAGAIN || n == -EWOULDBLOCK) {
+            if (mStopping.load()) return DEAD_OBJECT;
+            continue;
+        }
+        if (n <= 0) {
+            l.ch->fail();
             return DEAD_OBJECT;
         }
     }
-    if (replyOut->header.type != kFrameReply) {
-        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "unexpected frame from %s", peer.c_str());
-        closeAll(replyOut->fds);
-        tc->drop(peer);
-        return DEAD_OBJECT;
-    }
-    return OK;
+}
+
+bool Runtime::sendOn(Link& l, const FrameHeader& h, const uint8_t* data,
+                     const std::vector<uint8_t>& records, const std::vector<int>& fds) {
+    Channel::Result r = Channel::post(l.ch, h, data, records, fds);
+    if (r == Channel::kOverflow)
+        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                       "peer %s (pid %d) reads nothing: more than %zu frames or %zu bytes "
+                       "queued; disconnected",
+                       l.peer.c_str(), static_cast<int>(l.pid), kMaxQueuedFrames, kMaxQueuedBytes);
+    return r == Channel::kSent;
 }
 
 status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
@@ -797,7 +876,7 @@ void Runtime::addSource(Source* src) {
 
 void Runtime::removeSource(Source* src) {
     epoll_ctl(mEpoll, EPOLL_CTL_DEL, src->fd, nullptr);
-    close(src->fd);
+    if (src->ownsFd) close(src->fd);
     {
         std::lock_guard<std::mutex> g(mSourceLock);
         mSources.erase(src);
@@ -940,7 +1019,7 @@ void Runtime::handleEvent(Source* src, uint32_t events) {
                 rearm(src);
                 return;
             }
-            std::string peer = src->peer;
+            std::string peer = src->watched;
             peerDied(peer);
             return;
         }
@@ -1003,6 +1082,13 @@ void Runtime::serve(ServerConn* c) {
                 return;
             }
             closeAll(f.fds);
+            if (c->ch->failed()) {
+                // It does not take what we send (or is gone): as good as dead.
+                std::string peer = c->peer;
+                closeServer(c);
+                if (!peer.empty()) peerDied(peer);
+                return;
+            }
         }
         if (eof) {
             closeServer(c);
@@ -1021,13 +1107,13 @@ void Runtime::serve(ServerConn* c) {
     rearm(c);
 }
 
-void Runtime::sendReply(ServerConn* c, status_t status, const Parcel* reply) {
+void Runtime::sendReply(Link& l, status_t status, const Parcel* reply) {
     FrameHeader h = makeHeader(kFrameReply);
     std::vector<uint8_t> records;
     std::vector<int> fds;
     uint32_t count = 0;
     if (status == OK && reply != nullptr) {
-        status_t st = flatten(*reply, c->peer, &records, &fds, &count);
+        status_t st = flatten(*reply, l.peer, &records, &fds, &count);
         if (st != OK) {
             status = st;
             records.clear();
@@ -1042,7 +1128,41 @@ void Runtime::sendReply(ServerConn* c, status_t status, const Parcel* reply) {
         h.objBytes = static_cast<uint32_t>(records.size());
         h.fdCount = static_cast<uint32_t>(fds.size());
     }
-    sendFrame(c->fd, h, h.dataLen ? reply->data() : nullptr, records, fds);
+    sendOn(l, h, h.dataLen ? reply->data() : nullptr, records, fds);
+}
+
+bool Runtime::serveTransaction(Link& l, Frame& f) {
+    const FrameHeader& h = f.header;
+    bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
+    // Only what the peer holds a reference to (or the context object).
+    sp<IBinder> target = lookupHeld(h.target, l.peer);
+    Parcel data;
+    if (unflatten(f, l.peer, &data) != OK) return false;
+    if (target == nullptr) {
+        if (!oneway) sendReply(l, DEAD_OBJECT, nullptr);
+        return true;
+    }
+    if (h.code == IBinder::PING_TRANSACTION) {
+        if (!oneway) sendReply(l, OK, nullptr);
+        return true;
+    }
+    IPCThreadState* ts = IPCThreadState::self();
+    pid_t savedPid = ts->mCallingPid;
+    uid_t savedUid = ts->mCallingUid;
+    ts->mCallingPid = l.pid;
+    ts->mCallingUid = l.uid;
+    Parcel reply;
+    status_t st;
+    if (oneway) {
+        st = target->transact(h.code, data, &reply, h.flags);
+    } else {
+        ChainEntry chain(&l);
+        st = target->transact(h.code, data, &reply, h.flags);
+    }
+    ts->mCallingPid = savedPid;
+    ts->mCallingUid = savedUid;
+    if (!oneway) sendReply(l, st < 0 ? st : OK, st < 0 ? nullptr : &reply);
+    return true;
 }
 
 bool Runtime::handleFrame(ServerConn* c, Frame& f) {
@@ -1063,32 +1183,8 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
         return true;
     }
     switch (h.type) {
-        case kFrameTransaction: {
-            bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
-            // Only what the peer holds a reference to (or the context object).
-            sp<IBinder> target = lookupHeld(h.target, c->peer);
-            Parcel data;
-            if (unflatten(f, c->peer, &data) != OK) return false;
-            if (target == nullptr) {
-                if (!oneway) sendReply(c, DEAD_OBJECT, nullptr);
-                return true;
-            }
-            if (h.code == IBinder::PING_TRANSACTION) {
-                if (!oneway) sendReply(c, OK, nullptr);
-                return true;
-            }
-            IPCThreadState* ts = IPCThreadState::self();
-            pid_t savedPid = ts->mCallingPid;
-            uid_t savedUid = ts->mCallingUid;
-            ts->mCallingPid = c->pid;
-            ts->mCallingUid = c->uid;
-            Parcel reply;
-            status_t st = target->transact(h.code, data, &reply, h.flags);
-            ts->mCallingPid = savedPid;
-            ts->mCallingUid = savedUid;
-            if (!oneway) sendReply(c, st < 0 ? st : OK, st < 0 ? nullptr : &reply);
-            return true;
-        }
+        case kFrameTransaction:
+            return serveTransaction(*c, f);
         case kFrameAcquire: {
             bool known = false;
             sp<IBinder> live;  // released after the lock
@@ -1112,7 +1208,7 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
                 dropRefs(h.target, c->peer, 1);
                 known = false;
             }
-            sendReply(c, known ? OK : DEAD_OBJECT, nullptr);
+            sendReply(*c, known ? OK : DEAD_OBJECT, nullptr);
             return true;
         }
         case kFrameRelease:
@@ -1152,9 +1248,10 @@ void Runtime::peerDied(const std::string& name) {
     }
     if (peer) {
         std::lock_guard<std::mutex> pl(peer->lock);
-        if (peer->fd >= 0) {
+        if (peer->ch != nullptr) {
+            peer->ch->fail();
             removeSource(peer->source);
-            peer->fd = -1;
+            peer->ch = nullptr;
             peer->source = nullptr;
         }
     }

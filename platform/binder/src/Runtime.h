@@ -19,6 +19,7 @@
 #include <binder/BpBinder.h>
 #include <binder/Parcel.h>
 
+#include "Channel.h"
 #include "Frame.h"
 
 namespace android {
@@ -29,13 +30,20 @@ constexpr const char* kContextName = "servicemanager";
 // References one peer may hold on one object.
 constexpr uint32_t kMaxRefsPerPeer = 1u << 30;
 
-// A connection this thread opened to a peer for its own calls: it writes the
-// request and reads the reply itself.
-struct OutConn {
-    int fd = -1;
+// A connection with one peer, in either direction: what is written goes
+// through the channel, what is read through the decoder.
+struct Link {
+    std::shared_ptr<Channel> ch;
     FrameDecoder dec;
-    ~OutConn();
+    std::string peer;  // its endpoint name
+    pid_t pid = 0;
+    uid_t uid = 0;
 };
+
+// A connection this thread opened to a peer for its own calls: it writes the
+// request and reads the reply itself, serving the calls the peer makes back
+// into this thread's chain meanwhile.
+struct OutConn : Link {};
 
 // Forks seen in this process's line (a child's count is its parent's + 1).
 unsigned forkCount();
@@ -44,7 +52,7 @@ class ThreadConnections {
 public:
     ThreadConnections() : mForks(forkCount()) {}
     OutConn* find(const std::string& peer);
-    OutConn* add(const std::string& peer, int fd);
+    OutConn* add(const std::string& peer, int fd, pid_t pid, uid_t uid);
     void drop(const std::string& peer);
 
 private:
@@ -92,7 +100,7 @@ private:
     Runtime();
     bool ensureEndpoint();
     bool bindEndpointLocked();
-    int connectTo(const std::string& name);
+    int connectTo(const std::string& name, pid_t* pid = nullptr, uid_t* uid = nullptr);
     bool peerAllowed(int fd, pid_t* pid, uid_t* uid) const;
     std::string pathOf(const std::string& name) const;
     // Whether the peer with these credentials is the process endpoint `name`
@@ -116,6 +124,15 @@ private:
     status_t roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                        const std::vector<uint8_t>& records, const std::vector<int>& fds,
                        Frame* replyOut);
+    // Reads from `l` until the reply comes, serving the calls that arrive
+    // before it.
+    status_t awaitReply(Link& l, Frame* replyOut);
+    // Posts a frame on `l`; false when its channel failed or overflowed (the
+    // latter logged, naming the peer).
+    bool sendOn(Link& l, const FrameHeader& h, const uint8_t* data,
+                const std::vector<uint8_t>& records, const std::vector<int>& fds);
+    // A transaction from the peer of `l`; false when it is malformed.
+    bool serveTransaction(Link& l, Frame& f);
 
     // Event loop.
     void poolLoop();
@@ -124,7 +141,7 @@ private:
     void acceptConnections();
     void serve(ServerConn* c);
     bool handleFrame(ServerConn* c, Frame& f);
-    void sendReply(ServerConn* c, status_t status, const Parcel* reply);
+    void sendReply(Link& l, status_t status, const Parcel* reply);
     void closeServer(ServerConn* c);
     void peerDied(const std::string& name);
     void rearm(Source* src);

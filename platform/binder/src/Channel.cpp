@@ -1,0 +1,257 @@
+#include "Channel.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
+#include "Runtime.h"
+
+namespace android {
+namespace transport {
+
+namespace {
+
+// Sends one message without blocking: bytes sent or -errno.
+ssize_t sendSome(int fd, iovec* iov, int iovcnt, const int* fds, size_t nfds) {
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxQueuedFds)];
+    msghdr msg{};
+    msg.msg_iov = iov;
+    msg.msg_iovlen = static_cast<size_t>(iovcnt);
+    if (nfds > 0) {
+        if (nfds > kMaxQueuedFds) return -EINVAL;
+        msg.msg_control = ctl;
+        msg.msg_controllen = CMSG_SPACE(sizeof(int) * nfds);
+        memset(ctl, 0, msg.msg_controllen);
+        cmsghdr* c = CMSG_FIRSTHDR(&msg);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int) * nfds);
+        memcpy(CMSG_DATA(c), fds, sizeof(int) * nfds);
+    }
+    for (;;) {
+        ssize_t n = sendmsg(fd, &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+// The parts of a message from byte `skip` on.
+int slice(const uint8_t* const* parts, const size_t* lens, int count, size_t skip, iovec* out) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (skip >= lens[i]) {
+            skip -= lens[i];
+            continue;
+        }
+        out[n].iov_base = const_cast<uint8_t*>(parts[i] + skip);
+        out[n].iov_len = lens[i] - skip;
+        skip = 0;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// The thread that writes queued chunks as their sockets drain, with an epoll
+// set of its own (one per process: a forked child makes a new one).
+class ChannelWriter {
+public:
+    static ChannelWriter* get() {
+        std::lock_guard<std::mutex> g(sLock);
+        if (sWriter == nullptr || sWriter->mForks != forkCount()) sWriter = new ChannelWriter();
+        return sWriter;
+    }
+
+    // Wakes the writer once when ch's socket takes more; ch's lock is held.
+    void arm(const std::shared_ptr<Channel>& ch) {
+        bool add = false;
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            if (ch->mId == 0) {
+                ch->mId = mNextId++;
+                mChannels[ch->mId] = ch;
+                add = true;
+            }
+        }
+        epoll_event ev{};
+        ev.events = EPOLLOUT | EPOLLONESHOT;
+        ev.data.u64 = ch->mId;
+        epoll_ctl(mEpoll, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, ch->fd(), &ev);
+        ch->mArmed = true;
+    }
+
+    void forget(Channel* ch) {
+        epoll_ctl(mEpoll, EPOLL_CTL_DEL, ch->fd(), nullptr);
+        std::lock_guard<std::mutex> g(mLock);
+        mChannels.erase(ch->mId);
+    }
+
+    unsigned forks() const { return mForks; }
+
+private:
+    ChannelWriter() : mForks(forkCount()) {
+        mEpoll = epoll_create1(EPOLL_CLOEXEC);
+        std::thread([this] {
+            pthread_setname_np(pthread_self(), "binder:writer");
+            loop();
+        }).detach();
+    }
+
+    void loop() {
+        for (;;) {
+            epoll_event evs[16];
+            int n = epoll_wait(mEpoll, evs, 16, -1);
+            for (int i = 0; i < n; ++i) {
+                std::shared_ptr<Channel> ch;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    auto it = mChannels.find(evs[i].data.u64);
+                    if (it != mChannels.end()) ch = it->second.lock();
+                }
+                if (ch == nullptr) continue;
+                std::lock_guard<std::mutex> l(ch->mLock);
+                ch->mArmed = false;
+                if (ch->mFailed) continue;
+                if (!ch->flushLocked()) {
+                    ch->clearLocked();
+                    ch->mFailed = true;
+                } else if (!ch->mQueue.empty()) {
+                    arm(ch);
+                }
+            }
+        }
+    }
+
+    static std::mutex sLock;
+    static ChannelWriter* sWriter;  // never destroyed: the thread runs to exit
+
+    const unsigned mForks;
+    int mEpoll = -1;
+    std::mutex mLock;
+    std::unordered_map<uint64_t, std::weak_ptr<Channel>> mChannels;
+    uint64_t mNextId = 1;
+};
+
+std::mutex ChannelWriter::sLock;
+ChannelWriter* ChannelWriter::sWriter = nullptr;
+
+Channel::Channel(int fd) : mFd(fd), mForks(forkCount()) {}
+
+Channel::~Channel() {
+    // In a forked child the writer's set is the parent's: leave it alone.
+    if (mId != 0 && mForks == forkCount()) ChannelWriter::get()->forget(this);
+    clearLocked();
+    if (mFd >= 0) close(mFd);
+}
+
+void Channel::clearLocked() {
+    for (Chunk& c : mQueue)
+        for (int fd : c.fds) close(fd);
+    mQueue.clear();
+    mQueuedBytes = 0;
+    mQueuedFds = 0;
+}
+
+void Channel::fail() {
+    std::lock_guard<std::mutex> l(mLock);
+    clearLocked();
+    mFailed = true;
+}
+
+bool Channel::failed() {
+    std::lock_guard<std::mutex> l(mLock);
+    return mFailed;
+}
+
+size_t Channel::queuedBytes() {
+    std::lock_guard<std::mutex> l(mLock);
+    return mQueuedBytes;
+}
+
+Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
+                              const uint8_t* data, const std::vector<uint8_t>& records,
+                              const std::vector<int>& fds) {
+    Channel& c = *ch;
+    std::lock_guard<std::mutex> l(c.mLock);
+    if (c.mFailed) return kFailed;
+    const uint8_t* parts[3] = {reinterpret_cast<const uint8_t*>(&h), data, records.data()};
+    const size_t lens[3] = {sizeof h, h.dataLen, records.size()};
+    const size_t total = lens[0] + lens[1] + lens[2];
+    size_t sent = 0;
+    if (c.mQueue.empty()) {
+        while (sent < total) {
+            iovec iov[3];
+            int n = slice(parts, lens, 3, sent, iov);
+            ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
+                                  : sendSome(c.mFd, iov, n, nullptr, 0);
+            if (r == -EAGAIN || r == -EWOULDBLOCK) break;
+            if (r < 0) {
+                c.clearLocked();
+                c.mFailed = true;
+                return kFailed;
+            }
+            sent += size_t(r);
+        }
+        if (sent == total) return kSent;
+    }
+    size_t queuedFds = sent == 0 ? fds.size() : 0;
+    if (c.mQueue.size() >= kMaxQueuedFrames || c.mQueuedBytes + (total - sent) > kMaxQueuedBytes ||
+        c.mQueuedFds + queuedFds > kMaxQueuedFds) {
+        c.clearLocked();
+        c.mFailed = true;
+        return kOverflow;
+    }
+    Chunk chunk;
+    chunk.bytes.reserve(total - sent);
+    iovec iov[3];
+    int n = slice(parts, lens, 3, sent, iov);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p = static_cast<const uint8_t*>(iov[i].iov_base);
+        chunk.bytes.insert(chunk.bytes.end(), p, p + iov[i].iov_len);
+    }
+    for (size_t i = 0; i < queuedFds; ++i) {
+        int dup = fcntl(fds[i], F_DUPFD_CLOEXEC, 0);
+        if (dup < 0) {
+            for (int d : chunk.fds) close(d);
+            c.clearLocked();
+            c.mFailed = true;
+            return kFailed;
+        }
+        chunk.fds.push_back(dup);
+    }
+    c.mQueuedBytes += chunk.bytes.size();
+    c.mQueuedFds += chunk.fds.size();
+    c.mQueue.push_back(std::move(chunk));
+    if (!c.mArmed) ChannelWriter::get()->arm(ch);
+    return kSent;
+}
+
+bool Channel::flushLocked() {
+    while (!mQueue.empty()) {
+        Chunk& c = mQueue.front();
+        iovec iov{c.bytes.data() + c.sent, c.bytes.size() - c.sent};
+        ssize_t r = sendSome(mFd, &iov, 1, c.fds.data(), c.fds.size());
+        if (r == -EAGAIN || r == -EWOULDBLOCK) return true;
+        if (r < 0) return false;
+        for (int fd : c.fds) close(fd);
+        mQueuedFds -= c.fds.size();
+        c.fds.clear();
+        c.sent += size_t(r);
+        if (c.sent < c.bytes.size()) continue;
+        mQueuedBytes -= c.bytes.size();
+        mQueue.pop_front();
+    }
+    return true;
+}
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,72 @@
+// A stream socket to one peer with a queue of what waits to be written on it.
+//
+// Writing never blocks the caller: what the socket does not take at once is
+// queued and sent by the writer thread as the peer reads. A peer that stops
+// reading fills only its own queue; past the bounds below the channel fails
+// and its owner drops the connection.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Frame.h"
+
+namespace android {
+namespace transport {
+
+// Bounds of one channel's queue.
+constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxQueuedFrames = 1024;
+constexpr size_t kMaxQueuedFds = 256;
+
+class Channel {
+public:
+    explicit Channel(int fd);
+    ~Channel();  // closes the socket and the descriptors still queued
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    int fd() const { return mFd; }
+
+    enum Result { kSent = 0, kFailed = -1, kOverflow = -2 };
+    // Sends one frame whole or queues what is left of it; the descriptors
+    // stay the caller's. kOverflow when the queue would pass its bounds and
+    // kFailed when the socket failed: the channel is then failed for good.
+    static Result post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
+                       const uint8_t* data, const std::vector<uint8_t>& records,
+                       const std::vector<int>& fds);
+    // Drops what is queued; later posts fail.
+    void fail();
+    bool failed();
+    size_t queuedBytes();
+
+private:
+    friend class ChannelWriter;
+    struct Chunk {
+        std::vector<uint8_t> bytes;
+        size_t sent = 0;
+        std::vector<int> fds;  // owned; they go with the chunk's first byte
+    };
+    // Writes queued chunks until the socket is full; false on a socket error.
+    bool flushLocked();
+    void clearLocked();
+
+    const int mFd;
+    const unsigned mForks;
+    std::mutex mLock;
+    std::deque<Chunk> mQueue;
+    size_t mQueuedBytes = 0;
+    size_t mQueuedFds = 0;
+    bool mArmed = false;  // registered with the writer for one wake-up
+    bool mFailed = false;
+    uint64_t mId = 0;
+};
+
+}  // namespace transport
+}  // namespace android
