@@ -54,14 +54,26 @@ public:
         return st != OK ? st : reply.readInt32();
     }
 
+    // Page by page: each request asks for the names after the last one seen.
     Vector<String16> listServices() override {
         Vector<String16> out;
-        Parcel data, reply;
-        data.writeInterfaceToken(IServiceManager::getInterfaceDescriptor());
-        if (remote()->transact(LIST_SERVICES_TRANSACTION, data, &reply) != OK) return out;
-        int32_t n = reply.readInt32();
-        for (int32_t i = 0; i < n && reply.dataAvail() > 0; ++i) out.push(reply.readString16());
-        return out;
+        String16 after;
+        for (;;) {
+            Parcel data, reply;
+            data.writeInterfaceToken(IServiceManager::getInterfaceDescriptor());
+            data.writeString16(after);
+            if (remote()->transact(LIST_SERVICES_TRANSACTION, data, &reply) != OK) return out;
+            int32_t n = reply.readInt32();
+            if (n <= 0) return out;
+            for (int32_t i = 0; i < n && reply.dataAvail() > 0; ++i) {
+                String16 name = reply.readString16();
+                // In order, or the list ends here.
+                if (!(after < name)) return out;
+                out.push(name);
+                after = name;
+            }
+            if (reply.readInt32() == 0) return out;
+        }
     }
 };
 

@@ -1,0 +1,202 @@
+#include "ServiceManager.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <binder/IPCThreadState.h>
+#include <binder/Parcel.h>
+#include <log/log.h>
+#include <lumo/Log.h>
+
+using namespace android;
+
+namespace servicemanager {
+
+namespace {
+
+constexpr const char* kTag = "servicemanager";
+constexpr int32_t kMaxWaitMs = 10000;
+constexpr size_t kMaxCountedNames = 4096;  // lookup counts kept for tests
+
+}  // namespace
+
+uint64_t processStartTime(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = fopen(path, "re");
+    if (f == nullptr) return 0;
+    char buf[1024];
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = '\0';
+    // Field 22; the command name (field 2) may hold spaces, so count after
+    // its closing parenthesis.
+    const char* p = strrchr(buf, ')');
+    if (p == nullptr) return 0;
+    for (int field = 2; field < 22 && p != nullptr; ++field) {
+        p = strchr(p + 1, ' ');
+    }
+    if (p == nullptr) return 0;
+    unsigned long long start = 0;
+    return sscanf(p + 1, "%llu", &start) == 1 ? start + 1 : 0;
+}
+
+ServiceManager::ServiceManager() : mUid(geteuid()) {}
+
+const String16& ServiceManager::getInterfaceDescriptor() const {
+    return IServiceManager::descriptor;
+}
+
+status_t ServiceManager::onTransact(uint32_t code, const Parcel& data, Parcel* reply,
+                                    uint32_t flags) {
+    switch (code) {
+        case IServiceManager::GET_SERVICE_TRANSACTION:
+        case IServiceManager::CHECK_SERVICE_TRANSACTION: {
+            if (!data.enforceInterface(IServiceManager::descriptor)) return PERMISSION_DENIED;
+            String16 name = data.readString16();
+            int32_t waitMs =
+                code == IServiceManager::GET_SERVICE_TRANSACTION ? data.readInt32() : 0;
+            if (waitMs < 0) waitMs = 0;
+            if (waitMs > kMaxWaitMs) waitMs = kMaxWaitMs;
+            return reply->writeStrongBinder(find(name, waitMs));
+        }
+        case IServiceManager::ADD_SERVICE_TRANSACTION: {
+            if (!data.enforceInterface(IServiceManager::descriptor)) return PERMISSION_DENIED;
+            String16 name = data.readString16();
+            sp<IBinder> service = data.readStrongBinder();
+            data.readInt32();  // allowIsolated: no isolation here
+            IPCThreadState* ts = IPCThreadState::self();
+            return reply->writeInt32(add(name, service, ts->getCallingPid(), ts->getCallingUid()));
+        }
+        case IServiceManager::LIST_SERVICES_TRANSACTION: {
+            if (!data.enforceInterface(IServiceManager::descriptor)) return PERMISSION_DENIED;
+            listPage(data.readString16(), reply);
+            return OK;
+        }
+        case IServiceManager::LOOKUP_COUNT_TRANSACTION: {
+            if (!data.enforceInterface(IServiceManager::descriptor)) return PERMISSION_DENIED;
+            String16 name = data.readString16();
+            std::lock_guard<std::mutex> g(mLock);
+            auto it = mLookups.find(name);
+            return reply->writeInt32(it == mLookups.end() ? 0 : it->second);
+        }
+        default:
+            return BBinder::onTransact(code, data, reply, flags);
+    }
+}
+
+void ServiceManager::binderDied(const wp<IBinder>& who) {
+    std::lock_guard<std::mutex> g(mLock);
+    IBinder* dead = who.unsafe_get();
+    mLinked.erase(dead);
+    for (auto it = mServices.begin(); it != mServices.end();) {
+        if (it->second.binder.get() == dead) {
+            lumo::logPrint(ANDROID_LOG_INFO, kTag, "service %s died", String8(it->first).c_str());
+            it = mServices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+sp<IBinder> ServiceManager::find(const String16& name, int32_t waitMs) {
+    std::unique_lock<std::mutex> l(mLock);
+    auto counted = mLookups.find(name);
+    if (counted != mLookups.end())
+        counted->second++;
+    else if (mLookups.size() < kMaxCountedNames)
+        mLookups[name] = 1;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        auto it = mServices.find(name);
+        if (it != mServices.end()) return it->second.binder;
+        if (mCond.wait_until(l, until) == std::cv_status::timeout) {
+            it = mServices.find(name);
+            return it == mServices.end() ? nullptr : it->second.binder;
+        }
+    }
+}
+
+bool ServiceManager::alive(const Registrant& r) {
+    if (r.start != 0) return processStartTime(r.pid) == r.start;
+    return kill(r.pid, 0) == 0 || errno == EPERM;
+}
+
+status_t ServiceManager::mayRegisterLocked(const String16& name, const Registrant& by) {
+    auto it = mServices.find(name);
+    if (it != mServices.end() && !(it->second.owner == by)) {
+        const Registrant& owner = it->second.owner;
+        if (alive(owner)) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d may not replace %s of pid %d",
+                           static_cast<int>(by.pid), String8(name).c_str(),
+                           static_cast<int>(owner.pid));
+            return PERMISSION_DENIED;
+        }
+    }
+    if (it != mServices.end() && it->second.owner == by) return OK;  // a replacement
+    size_t held = 0;
+    for (const auto& e : mServices) held += e.second.owner == by ? 1 : 0;
+    if (held >= kMaxPerProcess) {
+        lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d holds %zu names; %s refused",
+                       static_cast<int>(by.pid), held, String8(name).c_str());
+        return NO_MEMORY;
+    }
+    return OK;
+}
+
+status_t ServiceManager::add(const String16& name, const sp<IBinder>& service, pid_t pid,
+                             uid_t uid) {
+    if (name.size() == 0 || name.size() > kMaxNameLen || service == nullptr) return BAD_VALUE;
+    if (uid != mUid && uid != 0) {
+        lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d uid %u may not register %s",
+                       static_cast<int>(pid), static_cast<unsigned>(uid),
+                       String8(name).c_str());
+        return PERMISSION_DENIED;
+    }
+    Registrant by{pid, processStartTime(pid)};
+    bool link;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        status_t st = mayRegisterLocked(name, by);
+        if (st != OK) return st;
+        link = service->remoteBinder() != nullptr && mLinked.count(service.get()) == 0;
+    }
+    if (link) {
+        status_t st = service->linkToDeath(this);
+        if (st != OK) return st;
+    }
+    std::lock_guard<std::mutex> g(mLock);
+    // Checked again: another registration may have come in meanwhile.
+    status_t st = mayRegisterLocked(name, by);
+    if (st != OK) {
+        if (link) service->unlinkToDeath(this);
+        return st;
+    }
+    if (link) mLinked[service.get()] = service;
+    mServices[name] = Entry{service, by};
+    mCond.notify_all();
+    return OK;
+}
+
+void ServiceManager::listPage(const String16& after, Parcel* reply) {
+    std::lock_guard<std::mutex> g(mLock);
+    auto it = after.size() == 0 ? mServices.begin() : mServices.upper_bound(after);
+    std::vector<const String16*> page;
+    size_t bytes = 0;
+    for (; it != mServices.end() && (page.empty() || bytes < kPageBytes); ++it) {
+        page.push_back(&it->first);
+        bytes += 2 * it->first.size() + 8;
+    }
+    reply->writeInt32(static_cast<int32_t>(page.size()));
+    for (const String16* name : page) reply->writeString16(*name);
+    reply->writeInt32(it != mServices.end() ? 1 : 0);
+}
+
+}  // namespace servicemanager

@@ -1,0 +1,75 @@
+// The name -> binder registry of the binder layer, served as the context
+// object.
+//
+// Policy: only the service manager's own uid (and root) registers; listed
+// uids look up and call. A name is replaced only by the process that
+// registered it, or once that process or the registered object is gone. One
+// process keeps at most kMaxPerProcess names. listServices is served in
+// pages, each a run of names in order after the last one of the page before.
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include <binder/Binder.h>
+#include <binder/IServiceManager.h>
+
+namespace servicemanager {
+
+using android::IBinder;
+using android::Parcel;
+using android::sp;
+using android::status_t;
+using android::String16;
+using android::wp;
+
+constexpr size_t kMaxPerProcess = 128;
+constexpr size_t kMaxNameLen = 255;
+// Bytes of names in one page of listServices.
+constexpr size_t kPageBytes = 32 * 1024;
+
+// The start time of process `pid` (0 when there is none): a pid with another
+// start time is a later process.
+uint64_t processStartTime(pid_t pid);
+
+class ServiceManager : public android::BBinder, public IBinder::DeathRecipient {
+public:
+    ServiceManager();
+    const String16& getInterfaceDescriptor() const override;
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply,
+                        uint32_t flags) override;
+    void binderDied(const wp<IBinder>& who) override;
+
+private:
+    struct Registrant {
+        pid_t pid = 0;
+        uint64_t start = 0;
+        bool operator==(const Registrant& o) const { return pid == o.pid && start == o.start; }
+    };
+    struct Entry {
+        sp<IBinder> binder;
+        Registrant owner;
+    };
+
+    sp<IBinder> find(const String16& name, int32_t waitMs);
+    status_t add(const String16& name, const sp<IBinder>& service, pid_t pid, uid_t uid);
+    static bool alive(const Registrant& r);
+    // Whether `by` may register `name` now; mLock held.
+    status_t mayRegisterLocked(const String16& name, const Registrant& by);
+    void listPage(const String16& after, Parcel* reply);
+
+    uid_t mUid;
+    std::mutex mLock;
+    std::condition_variable mCond;
+    std::map<String16, Entry> mServices;
+    std::map<String16, int32_t> mLookups;
+    std::map<IBinder*, sp<IBinder>> mLinked;  // linked for death, kept till then
+};
+
+}  // namespace servicemanager
