@@ -515,6 +515,9 @@ void BM_Gap30ms(benchmark::State& state) {
     std::vector<uint8_t> none;
     for (auto _ : state) {
         report(state, measure([&](bool layer) {
+                   // The first call follows the other side's repetition, not
+                   // a 30 ms pause: untimed.
+                   layer ? layerEcho(none) : rawEcho(none);
                    double total = 0;
                    constexpr int kCalls = 4;
                    for (int i = 0; i < kCalls; ++i) {

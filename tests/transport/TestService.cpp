@@ -144,6 +144,15 @@ protected:
                 for (size_t i = 0; i < mMemory->size(); ++i) sum += p[i];
                 return reply->writeInt32(sum);
             }
+            case SHM_SPAN: {
+                sp<IMemory> a = interface_cast<IMemory>(data.readStrongBinder());
+                sp<IMemory> b = interface_cast<IMemory>(data.readStrongBinder());
+                if (a == nullptr || b == nullptr || a->unsecurePointer() == nullptr ||
+                    b->unsecurePointer() == nullptr)
+                    return BAD_VALUE;
+                return reply->writeInt64(static_cast<const uint8_t*>(b->unsecurePointer()) -
+                                         static_cast<const uint8_t*>(a->unsecurePointer()));
+            }
             default:
                 return BBinder::onTransact(code, data, reply, flags);
         }

@@ -29,6 +29,7 @@ enum Code : uint32_t {
     SHM_TOUCH,      // IMemory: adds 1 to each byte, replies size and offset seen
     SHM_MAKE,       // replies an IMemory of its own (100 bytes of 0x5a), kept
     SHM_SUM,        // replies the sum of the bytes of the kept IMemory
+    SHM_SPAN,       // IMemory a, b: replies int64 pointer(b) - pointer(a)
 };
 
 enum CallbackCode : uint32_t {

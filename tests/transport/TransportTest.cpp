@@ -431,6 +431,61 @@ TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     EXPECT_EQ(sumReply.readInt32(), 100);
 }
 
+// Counts the queries a proxy of it sends (what maps the heap, where a block is).
+class CountedHeap : public MemoryHeapBase {
+public:
+    using MemoryHeapBase::MemoryHeapBase;
+    std::atomic<int> queries{0};
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        ++queries;
+        return MemoryHeapBase::onTransact(code, data, reply, flags);
+    }
+};
+
+class CountedBlock : public MemoryBase {
+public:
+    CountedBlock(const sp<IMemoryHeap>& heap, ssize_t offset, size_t size)
+        : MemoryBase(heap, offset, size) {}
+    std::atomic<int> queries{0};
+
+protected:
+    status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) override {
+        ++queries;
+        return MemoryBase::onTransact(code, data, reply, flags);
+    }
+};
+
+TEST_F(TransportTest, ABlockArrivesWithItsHeapMappedOncePerProcess) {
+    sp<CountedHeap> heap = new CountedHeap(3 * 4096, 0, "counted");
+    sp<CountedBlock> first = new CountedBlock(heap, 4096 + 24, 40);
+    sp<CountedBlock> second = new CountedBlock(heap, 2 * 4096 + 200, 12);
+    auto* base = static_cast<uint8_t*>(heap->getBase());
+    for (const sp<CountedBlock>& block : {first, second}) {
+        Parcel data, reply;
+        data.writeStrongBinder(IInterface::asBinder(block));
+        ASSERT_EQ(call(SHM_TOUCH, data, &reply), OK);
+        EXPECT_EQ(reply.readInt32(), int32_t(block->size()));
+        EXPECT_EQ(reply.readInt32(), int32_t(block->offset()));
+    }
+    // Each block's bytes, and only those, were touched there.
+    for (size_t i = 0; i < 3 * 4096; ++i) {
+        bool inside = (i >= 4096 + 24 && i < 4096 + 64) || (i >= 2 * 4096 + 200 && i < 2 * 4096 + 212);
+        ASSERT_EQ(base[i], inside ? 1 : 0) << i;
+    }
+    // Both blocks in one call: one mapping of the heap holds them.
+    Parcel data, reply;
+    data.writeStrongBinder(IInterface::asBinder(second));
+    data.writeStrongBinder(IInterface::asBinder(first));
+    ASSERT_EQ(call(SHM_SPAN, data, &reply), OK);
+    EXPECT_EQ(reply.readInt64(), first->offset() - second->offset());
+    // Without a query back to us.
+    EXPECT_EQ(heap->queries.load(), 0);
+    EXPECT_EQ(first->queries.load(), 0);
+    EXPECT_EQ(second->queries.load(), 0);
+}
+
 // Child: a callback held by the service gets nothing before the pool runs.
 LUMO_CHILD_ROLE(late_pool) {
     sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));

@@ -2,6 +2,7 @@
 
 #include <binder/Parcel.h>
 
+#include "MemoryHandover.h"
 #include "Runtime.h"
 
 namespace android {
@@ -10,6 +11,7 @@ BpBinder::BpBinder(std::string owner, uint64_t id)
     : mOwner(std::move(owner)), mId(id), mCreator(transport::Runtime::getIfExists()) {}
 
 BpBinder::~BpBinder() {
+    transport::forgetHandover(this);
     transport::Runtime* rt = transport::Runtime::getIfExists();
     if (rt != nullptr && rt == mCreator) rt->proxyDestroyed(this);
 }

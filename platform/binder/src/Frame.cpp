@@ -32,6 +32,30 @@ void put32(std::vector<uint8_t>* out, uint32_t v) {
     out->insert(out->end(), p, p + 4);
 }
 
+void put64(std::vector<uint8_t>* out, uint64_t v) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
+    out->insert(out->end(), p, p + 8);
+}
+
+// The heap part of a memory record: a block inside a heap of sane size.
+bool decodeMemory(const FrameHeader& h, const uint8_t* p, std::vector<bool>* fdUsed,
+                  WireMemory* m) {
+    m->heapId = rd64(p);
+    m->offset = rd64(p + 8);
+    m->size = rd64(p + 16);
+    m->heapSize = rd64(p + 24);
+    m->heapOffset = rd64(p + 32);
+    m->heapFlags = rd32(p + 40);
+    m->fdIndex = rd32(p + 44);
+    if (m->heapSize == 0 || m->heapSize > kMaxHeapSize || m->offset > m->heapSize ||
+        m->size > m->heapSize - m->offset || m->heapOffset > kMaxHeapSize ||
+        m->heapOffset % 4096 != 0)
+        return false;
+    if (m->fdIndex >= h.fdCount || (*fdUsed)[m->fdIndex]) return false;
+    (*fdUsed)[m->fdIndex] = true;
+    return true;
+}
+
 size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
 
 }  // namespace
@@ -52,7 +76,8 @@ bool validHeader(const FrameHeader& h) {
     if (h.type < kFrameHello || h.type > kFrameRelease) return false;
     if (h.dataLen > kMaxFrameData) return false;
     if (h.objCount > h.dataLen / 8) return false;
-    if (h.objBytes > h.objCount * (kObjectRecordBase + kMaxNameLen)) return false;
+    if (h.objBytes > h.objCount * (kObjectRecordBase + kMaxNameLen + kMemoryRecordExtra))
+        return false;
     if (h.objBytes < h.objCount * kObjectRecordBase) return false;
     if (h.fdCount > kMaxFrameFds || h.fdCount > h.objCount) return false;
     return true;
@@ -66,6 +91,11 @@ void encodeObject(const WireObject& obj, std::vector<uint8_t>* out) {
     put32(out, static_cast<uint32_t>(obj.owner.size()));
     out->insert(out->end(), obj.owner.begin(), obj.owner.end());
     out->resize(out->size() + (pad4(obj.owner.size()) - obj.owner.size()), 0);
+    if (obj.kind != kWireMemory) return;
+    const WireMemory& m = obj.memory;
+    for (uint64_t v : {m.heapId, m.offset, m.size, m.heapSize, m.heapOffset}) put64(out, v);
+    put32(out, m.heapFlags);
+    put32(out, m.fdIndex);
 }
 
 bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
@@ -88,10 +118,16 @@ bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
             uint64_t(o.offset) + 8 > h.dataLen)
             return false;
         nextFree = uint64_t(o.offset) + 8;
-        if (o.kind == 1) {  // binder
+        if (o.kind == kWireBinder || o.kind == kWireMemory) {
             if (!validEndpointName(reinterpret_cast<const char*>(p + pos), nameLen)) return false;
             o.owner.assign(reinterpret_cast<const char*>(p + pos), nameLen);
-        } else if (o.kind == 2) {  // descriptor
+            if (o.kind == kWireMemory) {
+                size_t at = pos + pad4(nameLen);
+                if (len - at < kMemoryRecordExtra || !decodeMemory(h, p + at, &fdUsed, &o.memory))
+                    return false;
+                pos += kMemoryRecordExtra;
+            }
+        } else if (o.kind == kWireFd) {
             if (nameLen != 0 || o.id >= h.fdCount || fdUsed[o.id]) return false;
             fdUsed[o.id] = true;
         } else {

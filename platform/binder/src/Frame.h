@@ -24,6 +24,14 @@ constexpr size_t kMaxFrameFds = 64;
 constexpr size_t kMaxObjects = kMaxFrameData / 8;
 constexpr size_t kMaxNameLen = 64;
 constexpr size_t kObjectRecordBase = 20;  // kind, offset, id, name length
+// A shared-memory block's record adds its heap: heap id, block offset and
+// size, heap size and offset (8 bytes each), heap flags, descriptor index.
+constexpr size_t kMemoryRecordExtra = 48;
+constexpr uint64_t kMaxHeapSize = uint64_t(1) << 30;
+
+// Kinds of object records: a binder, a descriptor (Parcel::Object::Kind), and
+// a binder that is a shared-memory block, its heap's descriptor beside it.
+enum WireKind : uint32_t { kWireBinder = 1, kWireFd = 2, kWireMemory = 3 };
 
 enum FrameType : uint16_t {
     kFrameHello = 1,        // data: the sender's endpoint name
@@ -49,13 +57,26 @@ struct FrameHeader {
 };
 static_assert(sizeof(FrameHeader) == 48, "frame header layout");
 
+// A shared-memory block: its heap (an object of the same owner), where the
+// block lies in it, and how to map the heap.
+struct WireMemory {
+    uint64_t heapId = 0;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    uint64_t heapSize = 0;
+    uint64_t heapOffset = 0;
+    uint32_t heapFlags = 0;
+    uint32_t fdIndex = 0;
+};
+
 // One object of a frame: a binder named by its owner endpoint and object id,
 // or a file descriptor by its index among the frame's descriptors.
 struct WireObject {
-    uint32_t kind = 0;  // Parcel::Object::Kind
+    uint32_t kind = 0;  // WireKind
     uint32_t offset = 0;
     uint64_t id = 0;
     std::string owner;
+    WireMemory memory;  // kWireMemory
 };
 
 // Endpoint names end up in socket paths: letters, digits, '.', '_', '-',
@@ -70,7 +91,7 @@ void encodeObject(const WireObject& obj, std::vector<uint8_t>* out);
 
 // Decodes and checks the object records against the header: kinds, offsets
 // inside the data and 4-aligned, ascending without overlap, each descriptor
-// index used once and below fdCount, names valid.
+// index used once and below fdCount, names valid, a block inside its heap.
 bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
                    std::vector<WireObject>* out);
 

@@ -10,6 +10,8 @@
 
 #include <binder/Parcel.h>
 
+#include "MemoryHandover.h"
+
 namespace android {
 
 namespace {
@@ -17,7 +19,9 @@ constexpr int64_t kMaxHeapSize = int64_t(1) << 30;
 void* const kNoMap = MAP_FAILED;
 }  // namespace
 
-// Maps the remote heap on first use: one HEAP_ID request per process and heap.
+// Maps the remote heap on first use, with the descriptor that came with one
+// of its blocks, else the one a HEAP_ID request returns: one mapping per
+// process and heap while any proxy of its blocks holds it.
 class BpMemoryHeap : public BpInterface<IMemoryHeap> {
 public:
     explicit BpMemoryHeap(const sp<IBinder>& impl) : BpInterface<IMemoryHeap>(impl) {}
@@ -76,23 +80,39 @@ BpMemoryHeap::~BpMemoryHeap() {
     }
     if (mBase != kNoMap) munmap(mBase, mSize);
     if (mFd >= 0) close(mFd);
+    transport::heapUnmapped(remote());
 }
 
 void BpMemoryHeap::fetch() const {
     std::lock_guard<std::mutex> g(mLock);
     if (mFetched) return;
     mFetched = true;
-    Parcel data, reply;
-    data.writeInterfaceToken(IMemoryHeap::descriptor);
-    if (remote()->transact(HEAP_ID, data, &reply) != OK) return;
-    int fd = reply.readFileDescriptor();
-    int64_t size = reply.readInt64();
-    uint32_t flags = reply.readUint32();
-    int64_t offset = reply.readInt64();
+    int own = -1;
+    int64_t size = 0;
+    uint32_t flags = 0;
+    int64_t offset = 0;
+    transport::HeapLayout handed;
+    if (transport::takeHeap(remote(), &own, &handed)) {
+        size = int64_t(handed.size);
+        flags = handed.flags;
+        offset = int64_t(handed.offset);
+    } else {
+        Parcel data, reply;
+        data.writeInterfaceToken(IMemoryHeap::descriptor);
+        if (remote()->transact(HEAP_ID, data, &reply) != OK) return;
+        int fd = reply.readFileDescriptor();
+        size = reply.readInt64();
+        flags = reply.readUint32();
+        offset = reply.readInt64();
+        if (fd < 0) return;
+        own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return;
+    }
     long page = sysconf(_SC_PAGESIZE);
-    if (fd < 0 || size <= 0 || size > kMaxHeapSize || offset < 0 || offset % page != 0) return;
-    int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) return;
+    if (size <= 0 || size > kMaxHeapSize || offset < 0 || offset % page != 0) {
+        close(own);
+        return;
+    }
     struct stat st;
     // The mapping must lie inside the file, else touching it faults.
     if (fstat(own, &st) != 0 || st.st_size < offset || st.st_size - offset < size) {
@@ -151,18 +171,15 @@ public:
         std::lock_guard<std::mutex> g(mLock);
         if (!mFetched) {
             mFetched = true;
-            Parcel data, reply;
-            data.writeInterfaceToken(IMemory::descriptor);
-            if (remote()->transact(GET_MEMORY, data, &reply) == OK) {
-                sp<IBinder> heap = reply.readStrongBinder();
-                int64_t off = reply.readInt64();
-                int64_t sz = reply.readInt64();
-                if (heap != nullptr && off >= 0 && sz >= 0 && off <= kMaxHeapSize &&
-                    sz <= kMaxHeapSize) {
-                    mHeap = interface_cast<IMemoryHeap>(heap);
-                    mOffset = ssize_t(off);
-                    mSize = size_t(sz);
-                }
+            sp<IBinder> heap;
+            uint64_t off = 0, sz = 0;
+            if (transport::findMemory(remote(), &heap, &off, &sz)) {
+                // It came with the block.
+                mHeap = interface_cast<IMemoryHeap>(heap);
+                mOffset = ssize_t(off);
+                mSize = size_t(sz);
+            } else {
+                fetch();
             }
         }
         if (offset) *offset = mOffset;
@@ -171,6 +188,22 @@ public:
     }
 
 private:
+    // Asks the memory object for its heap and place.
+    void fetch() const {
+        Parcel data, reply;
+        data.writeInterfaceToken(IMemory::descriptor);
+        if (remote()->transact(GET_MEMORY, data, &reply) != OK) return;
+        sp<IBinder> heap = reply.readStrongBinder();
+        int64_t off = reply.readInt64();
+        int64_t sz = reply.readInt64();
+        if (heap != nullptr && off >= 0 && sz >= 0 && off <= kMaxHeapSize &&
+            sz <= kMaxHeapSize) {
+            mHeap = interface_cast<IMemoryHeap>(heap);
+            mOffset = ssize_t(off);
+            mSize = size_t(sz);
+        }
+    }
+
     mutable std::mutex mLock;
     mutable bool mFetched = false;
     mutable sp<IMemoryHeap> mHeap;

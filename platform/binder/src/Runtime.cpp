@@ -16,10 +16,12 @@
 #include <cstring>
 #include <thread>
 
+#include <binder/IMemory.h>
 #include <binder/IPCThreadState.h>
 #include <log/log.h>
 #include <lumo/Log.h>
 
+#include "MemoryHandover.h"
 #include "PeerIdentity.h"
 
 namespace android {
@@ -30,8 +32,10 @@ namespace {
 constexpr const char* kTag = "binder";
 constexpr int kSendTimeoutMs = 5000;
 // How long a pool thread waits on a connection it just served before it
-// hands the connection back to the event loop.
-constexpr int kStickyMs = 20;
+// hands the connection back to the event loop: long enough for a caller's
+// next call after a pause, short enough that a quiet connection soon frees
+// its thread (which sleeps meanwhile).
+constexpr int kStickyMs = 250;
 
 thread_local bool tIsPoolThread = false;
 
@@ -173,6 +177,19 @@ struct Runtime::ServerConn : Source, Link {
     }
     bool hello = false;
 };
+
+// Whether a pool thread is delivering, on a cache line of its own.
+struct alignas(64) Runtime::PoolThread {
+    std::atomic<bool> delivering{false};
+};
+
+namespace {
+thread_local Runtime::PoolThread* tPoolThread = nullptr;
+
+void setDelivering(bool on) {
+    if (tPoolThread != nullptr) tPoolThread->delivering.store(on);
+}
+}  // namespace
 
 struct Runtime::Peer {
     std::mutex lock;  // connecting
@@ -479,11 +496,29 @@ void Runtime::dropRefs(uint64_t id, const std::string& peer, uint32_t count) {
     if (it == mLocals.end()) return;
     auto r = it->second.refs.find(peer);
     if (r == it->second.refs.end()) return;
-    if (r->second <= count)
+    if (r->second <= count) {
         it->second.refs.erase(r);
-    else
+        mRefsDropped.fetch_add(1);
+    } else {
         r->second -= count;
+    }
     if (it->second.refs.empty()) dropped = std::move(it->second.strong);
+}
+
+// Without the lock while the connection's last target is still held.
+sp<IBinder> Runtime::lookupTarget(Link& l, uint64_t id) {
+    uint64_t gen = mRefsDropped.load(std::memory_order_acquire);
+    if (l.heldGen == gen && l.heldId == id) {
+        sp<IBinder> b = l.held.promote();
+        if (b != nullptr) return b;
+    }
+    sp<IBinder> b = lookupHeld(id, l.peer);
+    if (b != nullptr) {
+        l.heldId = id;
+        l.heldGen = gen;
+        l.held = b;
+    }
+    return b;
 }
 
 sp<IBinder> Runtime::lookupLocal(uint64_t id) {
@@ -666,6 +701,7 @@ status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
                 w.id = exportLocal(b, recipient, &ok);
                 if (!ok) return DEAD_OBJECT;
                 w.owner = self;
+                describeMemory(b, recipient, &w, fds);
             } else {
                 return BAD_TYPE;
             }
@@ -673,6 +709,50 @@ status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
         encodeObject(w, records);
     }
     return OK;
+}
+
+// A block of a heap of ours travels with what maps the heap, so that the
+// receiver need not ask for it: the record becomes a memory record.
+void Runtime::describeMemory(IBinder* b, const std::string& recipient, WireObject* w,
+                             std::vector<int>* fds) {
+    auto* mem = dynamic_cast<IMemory*>(b);
+    if (mem == nullptr || fds->size() >= kMaxFrameFds) return;
+    ssize_t offset = 0;
+    size_t size = 0;
+    sp<IMemoryHeap> heap = mem->getMemory(&offset, &size);
+    sp<IBinder> heapBinder = heap != nullptr ? IInterface::asBinder(heap) : nullptr;
+    if (heapBinder == nullptr || heapBinder->localBinder() == nullptr) return;
+    int fd = heap->getHeapID();
+    uint64_t heapSize = heap->getSize();
+    off_t heapOffset = heap->getOffset();
+    if (fd < 0 || offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize ||
+        uint64_t(offset) > heapSize || size > heapSize - uint64_t(offset) || heapOffset < 0 ||
+        heapOffset % 4096 != 0)
+        return;
+    bool ok = false;
+    uint64_t heapId = exportLocal(heapBinder.get(), recipient, &ok);
+    if (!ok) return;
+    w->kind = kWireMemory;
+    w->memory.heapId = heapId;
+    w->memory.offset = uint64_t(offset);
+    w->memory.size = size;
+    w->memory.heapSize = heapSize;
+    w->memory.heapOffset = uint64_t(heapOffset);
+    w->memory.heapFlags = heap->getFlags();
+    w->memory.fdIndex = uint32_t(fds->size());
+    fds->push_back(fd);
+}
+
+// The heap of a block that came with its memory record, for the proxies.
+void Runtime::receiveMemory(const WireObject& w, const sp<IBinder>& memory, Frame& f) {
+    sp<IBinder> heap = proxyFor(w.owner, w.memory.heapId, true);
+    HeapLayout layout;
+    layout.size = w.memory.heapSize;
+    layout.offset = w.memory.heapOffset;
+    layout.flags = w.memory.heapFlags;
+    noteHeap(heap.get(), f.fds[w.memory.fdIndex], layout);
+    f.fds[w.memory.fdIndex] = -1;
+    noteMemory(memory.get(), heap, w.memory.offset, w.memory.size);
 }
 
 status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
@@ -687,9 +767,9 @@ status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
     auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
     for (const WireObject& w : f.objects) {
         Parcel::Object o;
-        o.kind = static_cast<Parcel::Object::Kind>(w.kind);
+        o.kind = w.kind == kWireFd ? Parcel::Object::kFd : Parcel::Object::kBinder;
         o.offset = w.offset;
-        if (w.kind == Parcel::Object::kFd) {
+        if (w.kind == kWireFd) {
             o.fd = f.fds[w.id];
             f.fds[w.id] = -1;
             o.ownsFd = true;
@@ -697,6 +777,8 @@ status_t Runtime::unflatten(Frame& f, const std::string& sender, Parcel* out) {
             o.binder = lookupLocal(w.id);
         } else {
             o.binder = proxyFor(w.owner, w.id, w.owner == sender);
+            // Only the sender's own blocks come with their heap.
+            if (w.kind == kWireMemory && w.owner == sender) receiveMemory(w, o.binder, f);
         }
         if (o.kind == Parcel::Object::kBinder && o.binder == nullptr) {
             // An object of ours that no longer exists reads as null.
@@ -958,22 +1040,34 @@ void Runtime::spawnThread(bool first) {
 void Runtime::poolLoop() {
     tIsPoolThread = true;
     IPCThreadState::self();
+    if (tPoolThread == nullptr) {
+        tPoolThread = new PoolThread;
+        std::lock_guard<std::mutex> g(mPoolThreadsLock);
+        mPoolThreads.push_back(tPoolThread);
+    }
     for (;;) {
         mIdle.fetch_add(1);
         epoll_event ev{};
         int n = epoll_wait(mEpoll, &ev, 1, -1);
         mIdle.fetch_sub(1);
-        mBusy.fetch_add(1);
+        setDelivering(true);
         if (mStopping.load()) {
-            mBusy.fetch_sub(1);
+            setDelivering(false);
             park();
         }
         if (n == 1) {
             if (mIdle.load() == 0) spawnThread(false);
             handleEvent(static_cast<Source*>(ev.data.ptr), ev.events);
         }
-        mBusy.fetch_sub(1);
+        setDelivering(false);
     }
+}
+
+bool Runtime::delivering(const PoolThread* except) {
+    std::lock_guard<std::mutex> g(mPoolThreadsLock);
+    for (const PoolThread* t : mPoolThreads)
+        if (t != except && t->delivering.load()) return true;
+    return false;
 }
 
 void Runtime::park() {
@@ -989,9 +1083,8 @@ void Runtime::atExit() {
     (void)ignored;
     // Let deliveries in progress finish (briefly); the calling thread may be
     // one of them.
-    int self = tIsPoolThread ? 1 : 0;
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-    while (rt->mBusy.load() > self && std::chrono::steady_clock::now() < until)
+    while (rt->delivering(tPoolThread) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard<std::mutex> g(rt->mLock);
     if (rt->mBound) unlink(rt->pathOf(rt->mName).c_str());
@@ -1099,9 +1192,9 @@ void Runtime::serve(ServerConn* c) {
         // a blocked read saves the trip through epoll.
         // The rest of a frame begun is read at once, bounded by SO_RCVTIMEO.
         if (mIdle.load() == 0 && !c->dec.inFrame()) break;
-        mBusy.fetch_sub(1);
+        setDelivering(false);
         n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
-        mBusy.fetch_add(1);
+        setDelivering(true);
         if (n == -EWOULDBLOCK) n = -EAGAIN;
     }
     rearm(c);
@@ -1135,7 +1228,7 @@ bool Runtime::serveTransaction(Link& l, Frame& f) {
     const FrameHeader& h = f.header;
     bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
     // Only what the peer holds a reference to (or the context object).
-    sp<IBinder> target = lookupHeld(h.target, l.peer);
+    sp<IBinder> target = lookupTarget(l, h.target);
     Parcel data;
     if (unflatten(f, l.peer, &data) != OK) return false;
     if (target == nullptr) {
@@ -1240,6 +1333,7 @@ void Runtime::peerDied(const std::string& name) {
                 proxies.push_back(bp);
             }
         }
+        mRefsDropped.fetch_add(1);
         for (auto& entry : mLocals) {
             entry.second.refs.erase(name);
             if (entry.second.refs.empty() && entry.second.strong != nullptr)

@@ -38,6 +38,11 @@ struct Link {
     std::string peer;  // its endpoint name
     pid_t pid = 0;
     uid_t uid = 0;
+    // The last call's target, valid while no peer dropped a reference since
+    // (Runtime::mRefsDropped unchanged): the peer still holds it.
+    uint64_t heldId = 0;
+    uint64_t heldGen = ~uint64_t(0);
+    wp<IBinder> held;
 };
 
 // A connection this thread opened to a peer for its own calls: it writes the
@@ -82,6 +87,8 @@ public:
     bool becomeContextManager(const sp<IBinder>& object);
 
     std::string selfName();
+
+    struct PoolThread;
     const std::string& directory() const { return mDir; }
 
 private:
@@ -111,12 +118,16 @@ private:
     status_t flatten(const Parcel& p, const std::string& recipient,
                      std::vector<uint8_t>* records, std::vector<int>* fds, uint32_t* count);
     status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
+    void describeMemory(IBinder* b, const std::string& recipient, WireObject* w,
+                        std::vector<int>* fds);
+    void receiveMemory(const WireObject& w, const sp<IBinder>& memory, Frame& f);
     uint64_t exportLocal(IBinder* local, const std::string& recipient, bool* ok);
     void dropRefs(uint64_t id, const std::string& peer, uint32_t count);
     void sweepLocked(std::vector<sp<IBinder>>* release);
     sp<IBinder> lookupLocal(uint64_t id);
     // The object `id` when `peer` holds a reference to it.
     sp<IBinder> lookupHeld(uint64_t id, const std::string& peer);
+    sp<IBinder> lookupTarget(Link& l, uint64_t id);
     uint64_t newObjectIdLocked();
     sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
     status_t acquireRemote(const std::string& owner, uint64_t id);
@@ -148,6 +159,8 @@ private:
     void addSource(Source* src);
     void removeSource(Source* src);  // and deletes it
     void park();
+    // Whether a pool thread other than `except` is delivering.
+    bool delivering(const PoolThread* except);
     static void atExit();
     static void forkPrepare();
     static void forkParent();
@@ -182,7 +195,9 @@ private:
     std::unordered_set<Source*> mSources;  // all registered with epoll
 
     std::atomic<int> mIdle{0};
-    std::atomic<int> mBusy{0};
+    std::atomic<uint64_t> mRefsDropped{0};  // bumped when a peer's last reference goes
+    std::mutex mPoolThreadsLock;
+    std::vector<PoolThread*> mPoolThreads;  // pool threads never end
     std::atomic<bool> mStopping{false};
     std::mutex mParkLock;
     std::condition_variable mParkCond;

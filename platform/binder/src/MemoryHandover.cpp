@@ -1,0 +1,118 @@
+#include "MemoryHandover.h"
+
+#include <unistd.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace android {
+namespace transport {
+
+namespace {
+
+struct Heap {
+    int fd = -1;
+    HeapLayout layout;
+};
+
+struct Memory {
+    sp<IBinder> heap;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
+struct Table {
+    std::mutex lock;
+    std::unordered_map<IBinder*, Heap> heaps;
+    std::unordered_map<IBinder*, Memory> memories;
+};
+
+Table& table() {
+    static auto* t = new Table;  // used by proxies until the very end
+    return *t;
+}
+
+}  // namespace
+
+void noteHeap(IBinder* heap, int fd, const HeapLayout& layout) {
+    Table& t = table();
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto [it, added] = t.heaps.try_emplace(heap);
+        if (added) {
+            it->second.fd = fd;
+            it->second.layout = layout;
+            return;
+        }
+    }
+    close(fd);  // one is kept, or the heap is mapped already
+}
+
+bool takeHeap(IBinder* heap, int* fd, HeapLayout* layout) {
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.heaps.find(heap);
+    if (it == t.heaps.end() || it->second.fd < 0) return false;
+    *fd = std::exchange(it->second.fd, -1);
+    *layout = it->second.layout;
+    return true;
+}
+
+void heapUnmapped(IBinder* heap) {
+    Table& t = table();
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.heaps.find(heap);
+        if (it == t.heaps.end()) return;
+        fd = it->second.fd;
+        t.heaps.erase(it);
+    }
+    if (fd >= 0) close(fd);
+}
+
+void noteMemory(IBinder* memory, const sp<IBinder>& heap, uint64_t offset, uint64_t size) {
+    Table& t = table();
+    sp<IBinder> old;  // dropped after the lock
+    std::lock_guard<std::mutex> g(t.lock);
+    Memory& m = t.memories[memory];
+    old = std::move(m.heap);
+    m.heap = heap;
+    m.offset = offset;
+    m.size = size;
+}
+
+bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* size) {
+    Table& t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.memories.find(memory);
+    if (it == t.memories.end()) return false;
+    *heap = it->second.heap;
+    *offset = it->second.offset;
+    *size = it->second.size;
+    return true;
+}
+
+void forgetHandover(IBinder* proxy) {
+    Table& t = table();
+    sp<IBinder> heap;  // dropped after the lock: its proxy may go with it
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto m = t.memories.find(proxy);
+        if (m != t.memories.end()) {
+            heap = std::move(m->second.heap);
+            t.memories.erase(m);
+        }
+        auto h = t.heaps.find(proxy);
+        if (h != t.heaps.end()) {
+            fd = h->second.fd;
+            t.heaps.erase(h);
+        }
+    }
+    if (fd >= 0) close(fd);
+}
+
+}  // namespace transport
+}  // namespace android
