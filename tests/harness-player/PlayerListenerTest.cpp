@@ -63,7 +63,8 @@ TEST_F(PlayerListener, AnalogueEventsPrintNarrowedValuesAndEndTheWaitAtTheEnd) {
         {"percent 0 at 876251", {0, 876251, 0, 0, 1}, atvLines("0", "876251", "0", "0", "1"), true},
         {"percent 200 reads -56", {200, 1000, 1, 1, 1}, atvLines("-56", "1000", "1", "1", "1"), false},
         {"percent 356 reads 100", {356, 1000, 1, 1, 1}, atvLines("100", "1000", "1", "1", "1"), true},
-        {"counts of 65535 read -1", {5, 1000, 65535, 65535, 2}, atvLines("5", "1000", "-1", "-1", "1"), false},
+        {"counts of 65535 and 65534 read -1 and -2", {5, 1000, 65535, 65534, 2},
+         atvLines("5", "1000", "-1", "-2", "1"), false},
         {"frequency -1 prints unsigned, compares signed", {5, -1, 0, 0, 0},
          atvLines("5", "4294967295", "0", "0", "0"), false},
     };

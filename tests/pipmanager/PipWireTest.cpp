@@ -38,7 +38,7 @@ struct OpRow {
 };
 
 TEST_F(PipWire, EveryScalarOperationCarriesItsValuesBothWays) {
-    const PipVideoWindowType win{200, 200, 800, 800};
+    const PipVideoWindowType win{210, 120, 800, 450};
     const OpRow rows[] = {
         {"disconnect", 1, 0, [](IPipManager& p) { p.disconnect(); }, {}, {}, 0},
         {"disablePip", 2, 1, [](IPipManager& p) { EXPECT_TRUE(p.disablePip(3)); }, {3}, {3}, 0},
@@ -49,7 +49,7 @@ TEST_F(PipWire, EveryScalarOperationCarriesItsValuesBothWays) {
          [](IPipManager& p) { EXPECT_EQ(p.enablePipMm(1, {10, 20, 30, 40}), -7); },
          {1, 10, 20, 30, 40}, {1, 10, 20, 30, 40}, 0},
         {"enablePipTv", 6, 5, [&](IPipManager& p) { EXPECT_EQ(p.enablePipTv(1, 2, win), 5); },
-         {1, 2, 200, 200, 800, 800}, {1, 2, 200, 200, 800, 800}, 0},
+         {1, 2, 210, 120, 800, 450}, {1, 2, 210, 120, 800, 450}, 0},
         {"enablePopMm", 7, 3, [](IPipManager& p) { EXPECT_EQ(p.enablePopMm(9), 3); }, {9}, {9}, 0},
         {"enablePopTv", 8, 1, [](IPipManager& p) { EXPECT_EQ(p.enablePopTv(1, 2), 1); }, {1, 2},
          {1, 2}, 0},
@@ -355,8 +355,8 @@ TEST(PipCallbackWire, EveryEventReachesItsOperation) {
          [](IPipManagerClient& c) { c.PostEvent_4k2kUnsupportPip(1, -1, 0); }, {1, -1, 0}, 0,
          {"PostEvent_4k2kUnsupportPip", {1, -1, 0}}},
         {"PostEvent_4k2kUnsupportPop", 7,
-         [](IPipManagerClient& c) { c.PostEvent_4k2kUnsupportPop(2, 0, 0); }, {2, 0, 0}, 0,
-         {"PostEvent_4k2kUnsupportPop", {2, 0, 0}}},
+         [](IPipManagerClient& c) { c.PostEvent_4k2kUnsupportPop(2, 30, 31); }, {2, 30, 31}, 0,
+         {"PostEvent_4k2kUnsupportPop", {2, 30, 31}}},
         {"PostEvent_4k2kUnsupportTravelingMode", 8,
          [](IPipManagerClient& c) { c.PostEvent_4k2kUnsupportTravelingMode(3, 0, 1); }, {3, 0, 1},
          0, {"PostEvent_4k2kUnsupportTravelingMode", {3, 0, 1}}},

@@ -234,9 +234,9 @@ TEST_F(PlayerEvents, RecordEventsSendTheRecordThenExt2) {
     stHbbtvEventInfo info{};
     info.eEvent = 0xFFFFFFFF;
     for (uint32_t i = 0; i < 10; ++i) info.aU32Param[i] = i + 1;
-    toClient->PostEvent_HbbtvEvent(info, 8);
+    toClient->PostEvent_HbbtvEvent(info, 77);
     EXPECT_EQ(relay->last().code, 46u);
-    EXPECT_EQ(sentWords(), (std::vector<int32_t>{-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 8}));
+    EXPECT_EQ(sentWords(), (std::vector<int32_t>{-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 77}));
 
     // The interface form takes the record from the parcel it is given.
     Parcel obj;

@@ -146,7 +146,7 @@ TEST(PlayerRecords, AudioInfoReaderStoresAtMostSixteen) {
 
 TEST(PlayerRecords, FieldByFieldRecordsRoundTrip) {
     RelayedPlayer rp;
-    rp.service->setFiller<VideoArcInfo>([](VideoArcInfo& v) { v = VideoArcInfo{1, 2, -3, 4, -5, 6, true}; });
+    rp.service->setFiller<VideoArcInfo>([](VideoArcInfo& v) { v = VideoArcInfo{11, 2, -3, 4, -5, 6, true}; });
     rp.service->setFiller<RfInfo>([](RfInfo& r) {
         r.rfPhyNum = -2;
         r.frequency = 474000;
@@ -174,7 +174,7 @@ TEST(PlayerRecords, FieldByFieldRecordsRoundTrip) {
 
     VideoArcInfo arc{};
     rp.proxy->getAspectRatio(arc);
-    EXPECT_EQ(wordsOf(rp.relay->last().reply), (std::vector<int32_t>{1, 2, -3, 4, -5, 6, 1}));
+    EXPECT_EQ(wordsOf(rp.relay->last().reply), (std::vector<int32_t>{11, 2, -3, 4, -5, 6, 1}));
     EXPECT_EQ(arc.s16Adj_ARC_Up, -5);
     EXPECT_TRUE(arc.bSetCusWin);
 

@@ -21,7 +21,7 @@ namespace {
 
 // An EPG record with every field set; u32StartTime above INT32_MAX.
 EPG_EVENT_TIMER_INFO epgIn() {
-    return {0x1234, 0xFE, 2, 4000000000u, 3600, 0x81, 0xFFFF, 77, 7, 1, true, 0x111, 0x222, 0x333};
+    return {0x1234, 0xFE, 2, 4000000000u, 3600, 0x81, 0xFFFF, 77, 7, 9, true, 0x111, 0x222, 0x333};
 }
 // The subset words common to A, B and C for epgIn().
 std::vector<int32_t> epgHead() { return {4660, 254, 2, -294967296, 3600, 129, 65535, 77}; }
@@ -49,8 +49,8 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
         // ---- EPG timers ----
         {"addEpgEvent sends subset A", 2,
          [](TimerManager& t) { EXPECT_EQ(t.addEpgEvent(epgIn()), 5); },
-         epgHead() + std::vector<int32_t>{7, 1, 1},
-         "addEpgEvent 4660 254 2 4000000000 3600 129 65535 77 7 1 1 0 0 0", {5}},
+         epgHead() + std::vector<int32_t>{7, 9, 1},
+         "addEpgEvent 4660 254 2 4000000000 3600 129 65535 77 7 9 1 0 0 0", {5}},
         {"cancelEpgTimerEvent", 3, [](TimerManager& t) { t.cancelEpgTimerEvent(-30, true); },
          {-30, 1}, "cancelEpgTimerEvent -30 1", {}},
         {"delAllEpgEvent", 6, [](TimerManager& t) { EXPECT_TRUE(t.delAllEpgEvent()); }, {},
@@ -63,7 +63,7 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
              EXPECT_TRUE(t.getEpgTimerEventByIndex(e, 4294967295u));
              EPG_EVENT_TIMER_INFO want = OpsDouble::stored();
              want.u16MajorNumber = 7;  // does not travel: the caller's value stays
-             want.u16MinorNumber = 1;
+             want.u16MinorNumber = 9;
              EXPECT_EQ(fields(e), fields(want));
          },
          epgHead() + std::vector<int32_t>{1, 0x111, 0x222, 0x333, -1},
@@ -79,7 +79,7 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
              EXPECT_TRUE(static_cast<const TimerManager&>(t).getEpgTimerRecordingProgram(e));
              EPG_EVENT_TIMER_INFO want = OpsDouble::stored();
              want.u16MajorNumber = 7;
-             want.u16MinorNumber = 1;
+             want.u16MinorNumber = 9;
              want.u16Onid = 0x111;
              want.u16Tsid = 0x222;
              want.u16Sid = 0x333;
@@ -293,14 +293,14 @@ TEST(TimerProxy, NarrowsWideReplyValuesAndReadsZerosFromFailedCalls) {
          [](ITimerManager& t) {
              EPG_EVENT_TIMER_INFO e = epgIn();
              EXPECT_FALSE(t.getEpgTimerEventByIndex(e, 1));
-             EXPECT_EQ(fields(e), "0 0 0 0 0 0 0 0 7 1 0 0 0 0");
+             EXPECT_EQ(fields(e), "0 0 0 0 0 0 0 0 7 9 0 0 0 0");
          }},
         {"failed getEpgTimerRecordingProgram: false, zeros in subset C only", 11,
          Reply::failing(DEAD_OBJECT),
          [](ITimerManager& t) {
              EPG_EVENT_TIMER_INFO e = epgIn();
              EXPECT_FALSE(t.getEpgTimerRecordingProgram(e));
-             EXPECT_EQ(fields(e), "0 0 0 0 0 0 0 0 7 1 0 273 546 819");
+             EXPECT_EQ(fields(e), "0 0 0 0 0 0 0 0 7 9 0 273 546 819");
          }},
         {"failed getStClkTime: a zero date", 14, Reply::failing(DEAD_OBJECT),
          [](ITimerManager& t) {
