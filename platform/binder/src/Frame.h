@@ -128,6 +128,8 @@ public:
     bool failed() const { return mFailed; }
     // Bytes held that no frame has taken yet, and of a frame in progress.
     size_t buffered() const { return mEnd - mStart + mGot; }
+    // Descriptors received that no frame has taken yet.
+    size_t heldFds() const { return mFds.size(); }
     // True while a frame's header was taken but not all of its body.
     bool inFrame() const { return mInFrame; }
 

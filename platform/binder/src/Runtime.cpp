@@ -4,6 +4,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/random.h>
+#include <sys/timerfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 #include <binder/IMemory.h>
@@ -111,6 +113,12 @@ std::string uniqueName(bool foreign) {
     return processEndpointName(getpid(), r, foreign, geteuid());
 }
 
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 FrameHeader makeHeader(uint16_t type) {
     FrameHeader h{};
     h.magic = kFrameMagic;
@@ -159,7 +167,7 @@ void ThreadConnections::drop(const std::string& peer) { mConns.erase(peer); }
 // ---------------------------------------------------------------------------
 
 struct Runtime::Source {
-    enum Kind { kListen, kWake, kServer, kWatch };
+    enum Kind { kListen, kWake, kServer, kWatch, kTimer };
     explicit Source(Kind k, int f, bool owns = true) : kind(k), fd(f), ownsFd(owns) {}
     virtual ~Source() = default;
     Kind kind;
@@ -176,6 +184,10 @@ struct Runtime::ServerConn : Source, Link {
         uid = u;
     }
     bool hello = false;
+    size_t chargedBytes = 0;  // under mLoadLock
+    size_t chargedFds = 0;
+    std::atomic<int64_t> partialSinceMs{0};  // a frame begun then; 0: none
+    std::atomic<bool> dropped{false};        // its end is the peer's death
 };
 
 // Whether a pool thread is delivering, on a cache line of its own.
@@ -192,9 +204,11 @@ void setDelivering(bool on) {
 }  // namespace
 
 struct Runtime::Peer {
-    std::mutex lock;  // connecting
-    std::shared_ptr<Channel> ch;  // the watch connection: releases go here
+    std::mutex lock;              // connecting, `acquiring`
+    std::shared_ptr<Channel> ch;  // the watch connection: acquires, releases
     Source* source = nullptr;
+    FrameDecoder dec;               // the answers to acquires, read by the pool
+    std::deque<uint64_t> acquiring;  // objects whose acquire awaits its answer
 };
 
 namespace {
@@ -285,6 +299,12 @@ Runtime::Runtime()
     ev.events = EPOLLIN;  // level: wakes every pool thread at exit
     ev.data.ptr = wake;
     epoll_ctl(mEpoll, EPOLL_CTL_ADD, mWakeFd, &ev);
+    // The tick runs only on a pool: checks of held frames, accept back-off.
+    mTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    itimerspec every{{0, kTickMs * 1000000L}, {0, kTickMs * 1000000L}};
+    timerfd_settime(mTimerFd, 0, &every, nullptr);
+    addSource(new Source(Source::kTimer, mTimerFd));
+    mReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     mName = uniqueName(mForeign);
 }
 
@@ -378,6 +398,7 @@ int Runtime::connectTo(const std::string& name, pid_t* pidOut, uid_t* uidOut) {
     memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
+    setSendTimeout(fd, kSendTimeoutMs);  // also bounds a connect to a full backlog
     int rc;
     do {
         rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -587,7 +608,8 @@ sp<IBinder> Runtime::proxyFor(const std::string& owner, uint64_t id, bool firstP
     }
     bool alive = watch(owner);
     if (alive && !firstParty) {
-        alive = acquireRemote(owner, id) == OK;
+        // A pool thread must not wait on the owner; other threads may.
+        alive = tIsPoolThread ? requestAcquire(owner, id) : acquireRemote(owner, id) == OK;
         if (alive) {
             std::lock_guard<std::mutex> g(mLock);
             bp->mWireRefs++;
@@ -657,10 +679,7 @@ void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count)
     h.target = id;
     h.code = count;
     if (Channel::post(ch, h, nullptr, {}, {}) == Channel::kOverflow) {
-        lumo::logPrint(ANDROID_LOG_WARN, kTag,
-                       "peer %s reads nothing: more than %zu frames or %zu bytes queued; "
-                       "disconnected",
-                       owner.c_str(), kMaxQueuedFrames, kMaxQueuedBytes);
+        warnOverflow(owner, 0);
         peerDied(owner);
     }
 }
@@ -671,7 +690,96 @@ status_t Runtime::acquireRemote(const std::string& owner, uint64_t id) {
     Frame reply;
     status_t st = roundTrip(owner, h, nullptr, {}, {}, &reply);
     if (st != OK) return st;
+    closeAll(reply.fds);
     return reply.header.status;
+}
+
+// The reference is taken on the watch connection without waiting for the
+// answer (an owner that never answers must not hold a pool thread); calls on
+// the proxy wait for it (awaitAcquire), and a refusal makes the proxy dead.
+bool Runtime::requestAcquire(const std::string& owner, uint64_t id) {
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mPeers.find(owner);
+        if (it == mPeers.end()) return false;
+        peer = it->second;
+    }
+    FrameHeader h = makeHeader(kFrameAcquire);
+    h.target = id;
+    Channel::Result r;
+    {
+        std::lock_guard<std::mutex> pl(peer->lock);
+        if (peer->ch == nullptr) return false;
+        r = Channel::post(peer->ch, h, nullptr, {}, {});
+        if (r == Channel::kSent) {
+            peer->acquiring.push_back(id);
+            std::lock_guard<std::mutex> g(mLock);
+            mAcquiring[std::make_pair(owner, id)]++;
+            mAcquiresPending++;
+        }
+    }
+    if (r == Channel::kOverflow) {
+        warnOverflow(owner, 0);
+        peerDied(owner);
+    }
+    return r == Channel::kSent;
+}
+
+void Runtime::acquireAnswered(const std::string& owner, uint64_t id, bool refused) {
+    sp<BpBinder> bp;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto pending = mAcquiring.find(std::make_pair(owner, id));
+        if (pending != mAcquiring.end()) {
+            if (--pending->second == 0) mAcquiring.erase(pending);
+            mAcquiresPending--;
+        }
+        mAcquireCond.notify_all();
+        if (!refused) return;
+        auto it = mProxies.find(std::make_pair(owner, id));
+        if (it != mProxies.end()) bp = it->second.promote();
+        if (bp != nullptr && bp->mWireRefs > 0) bp->mWireRefs--;
+    }
+    if (bp != nullptr) bp->sendObituary();
+}
+
+// Answers on a watch connection; false when it is over.
+void Runtime::awaitAcquire(const std::string& owner, uint64_t id) {
+    if (mAcquiresPending.load() == 0) return;
+    auto key = std::make_pair(owner, id);
+    std::unique_lock<std::mutex> l(mLock);
+    // Bounded: the answer comes through the pool, which may be all busy.
+    mAcquireCond.wait_for(l, std::chrono::milliseconds(kSendTimeoutMs),
+                          [&] { return mAcquiring.count(key) == 0; });
+}
+
+bool Runtime::readWatch(Source* src, uint32_t events) {
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mPeers.find(src->watched);
+        if (it != mPeers.end() && it->second->source == src) peer = it->second;
+    }
+    if (peer == nullptr) return false;
+    ssize_t n = receiveInto(src->fd, &peer->dec, false);
+    if (n == -EAGAIN || n == -EWOULDBLOCK) return !(events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR));
+    if (n <= 0) return false;
+    for (;;) {
+        Frame f;
+        FrameDecoder::Result r = peer->dec.next(&f);
+        if (r == FrameDecoder::kNeedMore) return true;
+        closeAll(f.fds);
+        if (r == FrameDecoder::kBad || f.header.type != kFrameReply) return false;
+        uint64_t id;
+        {
+            std::lock_guard<std::mutex> pl(peer->lock);
+            if (peer->acquiring.empty()) return false;
+            id = peer->acquiring.front();
+            peer->acquiring.pop_front();
+        }
+        acquireAnswered(src->watched, id, f.header.status != OK);
+    }
 }
 
 status_t Runtime::flatten(const Parcel& p, const std::string& recipient,
@@ -829,13 +937,11 @@ status_t Runtime::roundTrip(const std::string& peer, const FrameHeader& h, const
         }
         Channel::Result r = Channel::post(c->ch, h, data, records, fds);
         if (r == Channel::kSent) break;
+        pid_t pid = c->pid;
         tc->drop(peer);
         c = nullptr;
         if (r == Channel::kOverflow) {
-            lumo::logPrint(ANDROID_LOG_WARN, kTag,
-                           "peer %s reads nothing: more than %zu frames or %zu bytes queued; "
-                           "disconnected",
-                           peer.c_str(), kMaxQueuedFrames, kMaxQueuedBytes);
+            warnOverflow(peer, pid);
             peerDied(peer);
             return DEAD_OBJECT;
         }
@@ -887,12 +993,16 @@ status_t Runtime::awaitReply(Link& l, Frame* replyOut) {
 bool Runtime::sendOn(Link& l, const FrameHeader& h, const uint8_t* data,
                      const std::vector<uint8_t>& records, const std::vector<int>& fds) {
     Channel::Result r = Channel::post(l.ch, h, data, records, fds);
-    if (r == Channel::kOverflow)
-        lumo::logPrint(ANDROID_LOG_WARN, kTag,
-                       "peer %s (pid %d) reads nothing: more than %zu frames or %zu bytes "
-                       "queued; disconnected",
-                       l.peer.c_str(), static_cast<int>(l.pid), kMaxQueuedFrames, kMaxQueuedBytes);
+    if (r == Channel::kOverflow) warnOverflow(l.peer, l.pid);
     return r == Channel::kSent;
+}
+
+void Runtime::warnOverflow(const std::string& peer, pid_t pid) {
+    lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                   "peer %s (pid %d) reads nothing: more than %zu frames or %zu bytes queued; "
+                   "disconnected",
+                   peer.empty() ? "?" : peer.c_str(), static_cast<int>(pid), kMaxQueuedFrames,
+                   kMaxQueuedBytes);
 }
 
 status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
@@ -905,6 +1015,8 @@ status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, P
         }
     }
     const std::string& owner = proxy->mOwner;
+    // The owner takes calls only once it counts our reference.
+    awaitAcquire(owner, proxy->mId);
     std::vector<uint8_t> records;
     std::vector<int> fds;
     uint32_t count = 0;
@@ -1095,20 +1207,21 @@ void Runtime::handleEvent(Source* src, uint32_t events) {
         case Source::kWake:
             return;
         case Source::kListen:
-            acceptConnections();
+            if (acceptConnections()) rearm(src);
+            return;
+        case Source::kTimer: {
+            uint64_t ticks;
+            ssize_t ignored = read(src->fd, &ticks, sizeof ticks);
+            (void)ignored;
+            tick();
             rearm(src);
             return;
+        }
         case Source::kServer:
             serve(static_cast<ServerConn*>(src));
             return;
         case Source::kWatch: {
-            char buf[64];
-            ssize_t n = recv(src->fd, buf, sizeof buf, MSG_DONTWAIT);
-            if (n > 0 && !(events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR))) {
-                rearm(src);  // a peer never writes here; ignore
-                return;
-            }
-            if (n < 0 && errno == EAGAIN && !(events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR))) {
+            if (readWatch(src, events)) {
                 rearm(src);
                 return;
             }
@@ -1119,7 +1232,7 @@ void Runtime::handleEvent(Source* src, uint32_t events) {
     }
 }
 
-void Runtime::acceptConnections() {
+bool Runtime::acceptConnections() {
     std::vector<Source*> listeners;
     for (;;) {
         bool any = false;
@@ -1129,7 +1242,23 @@ void Runtime::acceptConnections() {
         }
         for (Source* l : listeners) {
             int fd = accept4(l->fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
+            if (fd < 0) {
+                if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
+                    continue;
+                // Out of descriptors: those waiting are refused rather than
+                // left hanging, and accepting pauses until a later tick.
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    if (!mAcceptWarned)
+                        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                                       "out of descriptors (%s): refusing connections",
+                                       strerror(errno));
+                    mAcceptWarned = true;
+                }
+                refuseWaiting(l->fd);
+                mAcceptPaused = true;
+                return false;
+            }
             any = true;
             pid_t pid = 0;
             uid_t uid = 0;
@@ -1140,16 +1269,120 @@ void Runtime::acceptConnections() {
                 close(fd);
                 continue;
             }
-            setSendTimeout(fd, kSendTimeoutMs);
+            {
+                std::lock_guard<std::mutex> g(mLoadLock);
+                PeerLoad& load = mLoads[pid];
+                if (load.conns >= kMaxConnsPerPeer) {
+                    if (!load.warned)
+                        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                                       "pid %d has %zu connections: refusing more",
+                                       static_cast<int>(pid), load.conns);
+                    load.warned = true;
+                    close(fd);
+                    continue;
+                }
+                load.conns++;
+            }
+            {
+                std::lock_guard<std::mutex> g(mLock);
+                if (mAcceptWarned)
+                    lumo::logPrint(ANDROID_LOG_INFO, kTag, "accepting connections again");
+                mAcceptWarned = false;
+            }
             timeval tv{0, kStickyMs * 1000};
             setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             addSource(new ServerConn(fd, pid, uid));
         }
-        if (!any) return;
+        if (!any) return true;
     }
 }
 
-void Runtime::closeServer(ServerConn* c) { removeSource(c); }
+void Runtime::refuseWaiting(int listenFd) {
+    if (mReserveFd >= 0) {
+        close(mReserveFd);
+        mReserveFd = -1;
+    }
+    for (int i = 0; i < 256; ++i) {
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        close(fd);
+    }
+    mReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+void Runtime::tick() {
+    if (mAcceptPaused.exchange(false)) {
+        std::lock_guard<std::mutex> g(mLock);
+        for (Source* l : mListeners) rearm(l);
+    }
+    int64_t limit = nowMs() - kFrameTimeLimitMs;
+    std::lock_guard<std::mutex> g(mSourceLock);
+    for (Source* src : mSources) {
+        if (src->kind != Source::kServer) continue;
+        auto* c = static_cast<ServerConn*>(src);
+        int64_t since = c->partialSinceMs.load();
+        if (since == 0 || since > limit || c->dropped.exchange(true)) continue;
+        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                       "peer %s (pid %d) left a frame incomplete for %d ms; disconnected",
+                       c->peer.empty() ? "?" : c->peer.c_str(), static_cast<int>(c->pid),
+                       kFrameTimeLimitMs);
+        // Its serving thread sees the end and drops it.
+        shutdown(c->fd, SHUT_RDWR);
+    }
+}
+
+bool Runtime::charge(ServerConn* c) {
+    size_t bytes = c->dec.buffered();
+    size_t fds = c->dec.heldFds();
+    if (bytes == 0)
+        c->partialSinceMs = 0;
+    else if (c->partialSinceMs.load() == 0)
+        c->partialSinceMs = nowMs();
+    const char* bound = nullptr;
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        PeerLoad& load = mLoads[c->pid];
+        load.bytes = load.bytes - c->chargedBytes + bytes;
+        load.fds = load.fds - c->chargedFds + fds;
+        c->chargedBytes = bytes;
+        c->chargedFds = fds;
+        if (fds > kMaxConnHeldFds)
+            bound = "descriptors on one connection";
+        else if (load.fds > kMaxPeerHeldFds)
+            bound = "descriptors";
+        else if (load.bytes > kMaxPeerBufferBytes)
+            bound = "bytes of incomplete frames";
+    }
+    if (bound == nullptr) return true;
+    lumo::logPrint(ANDROID_LOG_WARN, kTag, "peer %s (pid %d) holds too many %s; disconnected",
+                   c->peer.empty() ? "?" : c->peer.c_str(), static_cast<int>(c->pid), bound);
+    return false;
+}
+
+void Runtime::dropServer(ServerConn* c) {
+    std::string peer = c->hello ? c->peer : std::string();
+    closeServer(c);
+    if (!peer.empty()) peerDied(peer);
+}
+
+void Runtime::closeServer(ServerConn* c) {
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        auto it = mLoads.find(c->pid);
+        if (it != mLoads.end()) {
+            PeerLoad& load = it->second;
+            load.bytes -= c->chargedBytes;
+            load.fds -= c->chargedFds;
+            if (--load.conns == 0)
+                mLoads.erase(it);
+            else if (load.conns < kMaxConnsPerPeer)
+                load.warned = false;
+        }
+    }
+    c->ch->fail();
+    removeSource(c);
+}
+
 
 void Runtime::serve(ServerConn* c) {
     ssize_t n = receiveInto(c->fd, &c->dec, false);
@@ -1177,14 +1410,19 @@ void Runtime::serve(ServerConn* c) {
             closeAll(f.fds);
             if (c->ch->failed()) {
                 // It does not take what we send (or is gone): as good as dead.
-                std::string peer = c->peer;
-                closeServer(c);
-                if (!peer.empty()) peerDied(peer);
+                dropServer(c);
                 return;
             }
         }
         if (eof) {
-            closeServer(c);
+            if (c->dropped.load())
+                dropServer(c);
+            else
+                closeServer(c);
+            return;
+        }
+        if (!charge(c)) {
+            dropServer(c);
             return;
         }
         // While another pool thread watches everything else, stay on this
@@ -1325,6 +1563,12 @@ void Runtime::peerDied(const std::string& name) {
             peer = pit->second;
             mPeers.erase(pit);
         }
+        for (auto it = mAcquiring.lower_bound(std::make_pair(name, uint64_t(0)));
+             it != mAcquiring.end() && it->first.first == name;) {
+            mAcquiresPending -= it->second;
+            it = mAcquiring.erase(it);
+        }
+        mAcquireCond.notify_all();
         for (auto it = mProxies.lower_bound(std::make_pair(name, uint64_t(0)));
              it != mProxies.end() && it->first.first == name; ++it) {
             sp<BpBinder> bp = it->second.promote();

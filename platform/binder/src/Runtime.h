@@ -30,6 +30,15 @@ constexpr const char* kContextName = "servicemanager";
 // References one peer may hold on one object.
 constexpr uint32_t kMaxRefsPerPeer = 1u << 30;
 
+// What one peer (a process) may make a serving process hold: past a bound the
+// offending connection is dropped and the peer counts as dead.
+constexpr size_t kMaxConnsPerPeer = 512;                    // further ones refused
+constexpr size_t kMaxPeerBufferBytes = 32 * 1024 * 1024;    // of frames in progress
+constexpr size_t kMaxConnHeldFds = 2 * kMaxFrameFds;       // received, not yet taken
+constexpr size_t kMaxPeerHeldFds = 256;
+constexpr int kFrameTimeLimitMs = 10000;  // for a frame begun but not complete
+constexpr int kTickMs = 250;              // checks of the above; accept back-off
+
 // A connection with one peer, in either direction: what is written goes
 // through the channel, what is read through the decoder.
 struct Link {
@@ -131,6 +140,11 @@ private:
     uint64_t newObjectIdLocked();
     sp<IBinder> proxyFor(const std::string& owner, uint64_t id, bool firstParty);
     status_t acquireRemote(const std::string& owner, uint64_t id);
+    bool requestAcquire(const std::string& owner, uint64_t id);
+    void acquireAnswered(const std::string& owner, uint64_t id, bool refused);
+    void awaitAcquire(const std::string& owner, uint64_t id);
+    bool readWatch(Source* src, uint32_t events);
+    void warnOverflow(const std::string& peer, pid_t pid);
     void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
     status_t roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                        const std::vector<uint8_t>& records, const std::vector<int>& fds,
@@ -149,7 +163,13 @@ private:
     void poolLoop();
     void spawnThread(bool first);
     void handleEvent(Source* src, uint32_t events);
-    void acceptConnections();
+    bool acceptConnections();  // false while accepting is paused
+    void refuseWaiting(int listenFd);
+    void tick();
+    // Charges c's held bytes and descriptors to its peer; false past a bound
+    // (logged).
+    bool charge(ServerConn* c);
+    void dropServer(ServerConn* c);  // closes, and the peer counts as dead
     void serve(ServerConn* c);
     bool handleFrame(ServerConn* c, Frame& f);
     void sendReply(Link& l, status_t status, const Parcel* reply);
@@ -187,9 +207,27 @@ private:
     std::unordered_map<IBinder*, uint64_t> mLocalIds;
     std::map<std::pair<std::string, uint64_t>, wp<BpBinder>> mProxies;
     std::unordered_map<std::string, std::shared_ptr<Peer>> mPeers;
+    // Acquires sent from pool threads whose answer has not come yet.
+    std::map<std::pair<std::string, uint64_t>, int> mAcquiring;
+    std::condition_variable mAcquireCond;
+    std::atomic<int> mAcquiresPending{0};
     bool mPoolStarted = false;
     size_t mMaxThreads = 15;
     size_t mSpawned = 0;
+
+    // What each client process holds here (by pid).
+    struct PeerLoad {
+        size_t conns = 0;
+        size_t bytes = 0;
+        size_t fds = 0;
+        bool warned = false;
+    };
+    std::mutex mLoadLock;
+    std::unordered_map<pid_t, PeerLoad> mLoads;
+    int mTimerFd = -1;
+    int mReserveFd = -1;  // freed to refuse connections when out of descriptors
+    std::atomic<bool> mAcceptPaused{false};
+    bool mAcceptWarned = false;  // under mLock
 
     std::mutex mSourceLock;
     std::unordered_set<Source*> mSources;  // all registered with epoll
