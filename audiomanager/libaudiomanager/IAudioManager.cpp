@@ -10,6 +10,7 @@
 #include <binder/IMemory.h>
 #include <binder/MemoryBase.h>
 #include <binder/MemoryHeapBase.h>
+#include <common/LumoMemory.h>
 #include <common/LumoWire.h>
 #include <log/log.h>
 #include <lumo/Log.h>
@@ -192,9 +193,9 @@ constexpr const char* kTag = "IAudioManager";
 // empty when the heap cannot be made.
 sp<IMemory> makeCallBlock(size_t size) {
     sp<MemoryHeapBase> heap = new MemoryHeapBase(size, 0, nullptr);
-    if (heap->initCheck() != NO_ERROR || heap->getBase() == MAP_FAILED) return nullptr;
+    if (heap->getBase() == MAP_FAILED) return nullptr;
     sp<IMemory> block = new MemoryBase(heap, 0, size);
-    if (block->pointer() == nullptr) return nullptr;
+    if (lumo::memoryPointer(block) == nullptr) return nullptr;
     return block;
 }
 
@@ -529,7 +530,7 @@ uint8_t BpAudioManager::CheckInputRequest(uint32_t* pU32WrtAddr, uint32_t* pU32W
         sp<IMemory> block = makeCallBlock(bytes);
         if (block == nullptr) return 0;
         t.write(bytes);
-        memcpy(block->pointer(), pU32WrtAddr, bytes);
+        memcpy(lumo::memoryPointer(block), pU32WrtAddr, bytes);
         t.write(AsBinderWrapper(block));
         // The request holds the block until the call is done.
     }
@@ -583,7 +584,7 @@ int8_t BpAudioManager::setAdvancedSoundEffectParameter(int32_t advancedSoundPara
                                                        uint32_t parameter_size) {
     sp<IMemory> block = makeCallBlock(parameter_size);
     if (block == nullptr) return 0;
-    memcpy(block->pointer(), parameter_ptr, parameter_size);
+    memcpy(lumo::memoryPointer(block), parameter_ptr, parameter_size);
     lumo::Transaction t(remote(), descriptor, AUDIOMANAGER_SET_ADV_SOUND_EFFECT_PARAMETER);
     t.write(advancedSoundParamType, parameter_size, AsBinderWrapper(block));
     block.clear();  // the request holds it until the call is done
@@ -600,7 +601,7 @@ int8_t BpAudioManager::getAdvancedSoundEffectParameter(int32_t advancedSoundPara
     t.write(advancedSoundParamType, parameter_size, AsBinderWrapper(block));
     t.send();
     // Whatever the outcome: the heap holds what the service left there.
-    memcpy(parameter_ptr, block->pointer(), parameter_size);
+    memcpy(parameter_ptr, lumo::memoryPointer(block), parameter_size);
     return t.read<int8_t>();
 }
 
@@ -754,7 +755,7 @@ struct AudioStub {
         if (flag != 0) return NO_ERROR;
         uint32_t bytes = lumo::read<uint32_t>(data);
         sp<IMemory> block = interface_cast<IMemory>(data.readStrongBinder());
-        if (block == nullptr || block->pointer() == nullptr) {
+        if (block == nullptr || lumo::memoryPointer(block) == nullptr) {
             printf("FAILED to get IMemory in DmxCopyData\n");
             return -1;
         }
@@ -769,7 +770,7 @@ struct AudioStub {
             printf("malloc memory failed\n");
             return -1;
         }
-        memcpy(buffer, block->pointer(), bytes);
+        memcpy(buffer, lumo::memoryPointer(block), bytes);
         uint8_t result =
             service.CheckInputRequest(static_cast<uint32_t*>(buffer), &bytes, flag);
         lumo::write(*reply, result);
@@ -784,7 +785,7 @@ struct AudioStub {
         int32_t type = lumo::read<int32_t>(data);
         uint32_t size = lumo::read<uint32_t>(data);
         sp<IMemory> block = interface_cast<IMemory>(data.readStrongBinder());
-        if (block == nullptr || block->pointer() == nullptr) {
+        if (block == nullptr || lumo::memoryPointer(block) == nullptr) {
             printf("%s\n", failure);
             return -1;
         }
@@ -793,7 +794,7 @@ struct AudioStub {
                            size, block->size());
             return BAD_VALUE;
         }
-        lumo::write(*reply, (service.*op)(type, block->pointer(), size));
+        lumo::write(*reply, (service.*op)(type, lumo::memoryPointer(block), size));
         return NO_ERROR;
     }
 

@@ -127,7 +127,7 @@ struct Codec<sp<IBinder>> {
     static status_t write(Parcel& p, const sp<IBinder>& v) { return p.writeStrongBinder(v); }
     static status_t read(const Parcel& p, sp<IBinder>& v) {
         v = nullptr;
-        return p.readStrongBinder(&v);
+        return p.readNullableStrongBinder(&v);
     }
 };
 
@@ -140,7 +140,7 @@ struct Codec<sp<I>, std::enable_if_t<std::is_base_of_v<IInterface, I>>> {
     }
     static status_t read(const Parcel& p, sp<I>& v) {
         sp<IBinder> b;
-        status_t st = p.readStrongBinder(&b);
+        status_t st = p.readNullableStrongBinder(&b);
         v = android::interface_cast<I>(b);
         return st;
     }

@@ -285,6 +285,36 @@ TEST(ParcelTest, InterfaceToken) {
     EXPECT_FALSE(empty.checkInterface(nullptr));
 }
 
+// A null binder: the strict read answers UNEXPECTED_NULL, the nullable and
+// the value forms accept it; every form moves past it.
+TEST(ParcelTest, NullBinderReads) {
+    sp<IBinder> a = new BBinder();
+    sp<IBinder> b = new BBinder();
+    Parcel p;
+    p.writeStrongBinder(nullptr);
+    p.writeStrongBinder(a);
+    p.writeStrongBinder(nullptr);
+    p.writeStrongBinder(nullptr);
+    p.setDataPosition(0);
+
+    sp<IBinder> out = b;
+    EXPECT_EQ(UNEXPECTED_NULL, p.readStrongBinder(&out));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(NO_ERROR, p.readStrongBinder(&out));
+    EXPECT_EQ(a, out);
+    EXPECT_EQ(NO_ERROR, p.readNullableStrongBinder(&out));
+    EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(nullptr, p.readStrongBinder());
+    EXPECT_EQ(p.dataSize(), p.dataPosition());
+    EXPECT_EQ(NO_ERROR, p.errorCheck());
+
+    p.setDataPosition(0);
+    EXPECT_EQ(nullptr, p.readStrongBinder());
+    out = b;
+    EXPECT_EQ(NO_ERROR, p.readNullableStrongBinder(&out));
+    EXPECT_EQ(a, out);
+}
+
 TEST(ParcelTest, ObjectTableAndPlaceholders) {
     sp<IBinder> a = new BBinder();
     sp<IBinder> b = new BBinder();

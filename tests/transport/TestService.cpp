@@ -122,7 +122,7 @@ protected:
             case SHM_TOUCH: {
                 sp<IMemory> mem = interface_cast<IMemory>(data.readStrongBinder());
                 if (mem == nullptr) return BAD_VALUE;
-                auto* p = static_cast<uint8_t*>(mem->pointer());
+                auto* p = static_cast<uint8_t*>(mem->unsecurePointer());
                 if (p == nullptr) return NO_MEMORY;
                 for (size_t i = 0; i < mem->size(); ++i) p[i] += 1;
                 reply->writeInt32(int32_t(mem->size()));
@@ -131,7 +131,7 @@ protected:
             case SHM_MAKE: {
                 sp<MemoryHeapBase> heap = new MemoryHeapBase(8192, 0, "test");
                 sp<MemoryBase> mem = new MemoryBase(heap, 4096, 100);
-                memset(mem->pointer(), 0x5a, 100);
+                memset(mem->unsecurePointer(), 0x5a, 100);
                 std::lock_guard<std::mutex> g(mLock);
                 mMemory = mem;
                 return reply->writeStrongBinder(IInterface::asBinder(mMemory));
@@ -139,7 +139,7 @@ protected:
             case SHM_SUM: {
                 std::lock_guard<std::mutex> g(mLock);
                 if (mMemory == nullptr) return BAD_VALUE;
-                auto* p = static_cast<const uint8_t*>(mMemory->pointer());
+                auto* p = static_cast<const uint8_t*>(mMemory->unsecurePointer());
                 int32_t sum = 0;
                 for (size_t i = 0; i < mMemory->size(); ++i) sum += p[i];
                 return reply->writeInt32(sum);

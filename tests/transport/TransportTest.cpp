@@ -399,9 +399,9 @@ TEST_F(TransportTest, PeerKeepsALocalObjectAliveUntilItDropsOrDies) {
 TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     // Ours, written there.
     sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");
-    ASSERT_EQ(heap->initCheck(), OK);
+    ASSERT_NE(heap->getBase(), MAP_FAILED);
     sp<MemoryBase> mem = new MemoryBase(heap, 128, 256);
-    auto* p = static_cast<uint8_t*>(mem->pointer());
+    auto* p = static_cast<uint8_t*>(mem->unsecurePointer());
     for (int i = 0; i < 256; ++i) p[i] = uint8_t(i);
     for (int round = 1; round <= 2; ++round) {
         Parcel data, reply;
@@ -421,7 +421,7 @@ TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(theirs->size(), 100u);
     EXPECT_EQ(theirs->offset(), 4096);
-    auto* q = static_cast<uint8_t*>(theirs->pointer());
+    auto* q = static_cast<uint8_t*>(theirs->unsecurePointer());
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q[0], 0x5a);
     EXPECT_EQ(q[99], 0x5a);

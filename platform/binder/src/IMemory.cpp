@@ -213,7 +213,7 @@ private:
 
 IMPLEMENT_META_INTERFACE(Memory, "android.utils.IMemory")
 
-void* IMemory::pointer() const {
+void* IMemory::unsecurePointer() const {
     ssize_t off = 0;
     size_t sz = 0;
     sp<IMemoryHeap> heap = getMemory(&off, &sz);

@@ -18,7 +18,6 @@ MemoryHeapBase::MemoryHeapBase(size_t size, uint32_t flags, const char* name) : 
         lumo::logPrint(ANDROID_LOG_ERROR, "MemoryHeapBase", "cannot create a heap of %zu bytes",
                        size);
         if (fd >= 0) close(fd);
-        mError = NO_MEMORY;
         return;
     }
     mapFd(fd, size, 0);
@@ -27,10 +26,7 @@ MemoryHeapBase::MemoryHeapBase(size_t size, uint32_t flags, const char* name) : 
 MemoryHeapBase::MemoryHeapBase(int fd, size_t size, uint32_t flags, off_t offset)
     : mFlags(flags) {
     int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0) {
-        mError = BAD_VALUE;
-        return;
-    }
+    if (own < 0) return;
     mapFd(own, size, offset);
 }
 
@@ -41,12 +37,11 @@ void MemoryHeapBase::mapFd(int fd, size_t size, off_t offset) {
     if (!(mFlags & DONT_MAP_LOCALLY)) {
         void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
         if (base == MAP_FAILED) {
-            mError = NO_MEMORY;
+            lumo::logPrint(ANDROID_LOG_ERROR, "MemoryHeapBase", "cannot map %zu bytes", size);
             return;
         }
         mBase = base;
     }
-    mError = NO_ERROR;
 }
 
 MemoryHeapBase::~MemoryHeapBase() {

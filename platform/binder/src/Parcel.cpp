@@ -458,7 +458,7 @@ status_t Parcel::readObject(Object::Kind kind, const Object** out) const {
     return fail(BAD_TYPE);
 }
 
-status_t Parcel::readStrongBinder(sp<IBinder>* val) const {
+status_t Parcel::readNullableStrongBinder(sp<IBinder>* val) const {
     const Object* o = nullptr;
     const status_t err = readObject(Object::kBinder, &o);
     if (err != NO_ERROR) return err;
@@ -466,9 +466,15 @@ status_t Parcel::readStrongBinder(sp<IBinder>* val) const {
     return NO_ERROR;
 }
 
+status_t Parcel::readStrongBinder(sp<IBinder>* val) const {
+    const status_t err = readNullableStrongBinder(val);
+    if (err == NO_ERROR && *val == nullptr) return UNEXPECTED_NULL;
+    return err;
+}
+
 sp<IBinder> Parcel::readStrongBinder() const {
     sp<IBinder> b;
-    readStrongBinder(&b);
+    readNullableStrongBinder(&b);
     return b;
 }
 

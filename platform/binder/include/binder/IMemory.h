@@ -43,8 +43,8 @@ public:
                                       size_t* size = nullptr) const = 0;
 
     // Start of the region in this process's mapping; null when unusable.
-    void* pointer() const;
-    void* unsecurePointer() const { return pointer(); }
+    // The memory stays writable by the other side: copy before checking.
+    void* unsecurePointer() const;
     size_t size() const;
     ssize_t offset() const;
 

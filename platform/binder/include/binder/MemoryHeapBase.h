@@ -25,8 +25,6 @@ public:
     off_t getOffset() const override;
 
     const char* getDevice() const;
-    // NO_ERROR when the heap was created and mapped.
-    status_t initCheck() const { return mError; }
 
 protected:
     ~MemoryHeapBase() override;
@@ -39,7 +37,6 @@ private:
     void* mBase = reinterpret_cast<void*>(-1);
     uint32_t mFlags = 0;
     off_t mOffset = 0;
-    status_t mError = NO_INIT;
 };
 
 }  // namespace android

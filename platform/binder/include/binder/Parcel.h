@@ -121,7 +121,9 @@ public:
     String16 readString16() const;
     status_t readString16(String16* pArg) const;
     sp<IBinder> readStrongBinder() const;
+    // UNEXPECTED_NULL for a null binder; the nullable form accepts it.
     status_t readStrongBinder(sp<IBinder>* val) const;
+    status_t readNullableStrongBinder(sp<IBinder>* val) const;
     // The descriptor stays owned by the parcel; -1 when none.
     int readFileDescriptor() const;
 
