@@ -16,6 +16,7 @@
 #include "CallLog.h"
 #include "EventSender.h"
 #include "Model.h"
+#include "Publisher.h"
 #include "Services.h"
 
 using namespace android;
@@ -118,9 +119,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tvsim: no service manager\n");
         return 1;
     }
+    static sp<tvsim::Publisher> publisher = new tvsim::Publisher();
     for (const tvsim::ServiceEntry& e : tvsim::serviceList()) {
         if (without.count(e.shortName) != 0 || without.count(e.name) != 0) continue;
-        status_t st = sm->addService(String16(e.name), e.make(context));
+        status_t st = publisher->publish(e.name, e.make(context));
         if (st != NO_ERROR) {
             fprintf(stderr, "tvsim: cannot publish %s (%d)\n", e.name, st);
             return 1;
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     }
 
     ProcessState::self()->startThreadPool();
+    publisher->keepPublished();
     if (exitAfterMs >= 0) {
         std::thread([exitAfterMs] {
             usleep(static_cast<useconds_t>(exitAfterMs) * 1000);
