@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include <binder/IPCThreadState.h>
 #include <binder/Parcel.h>
 
 #include "AudioService.h"
@@ -39,11 +40,11 @@ static std::function<void(const char*)> traceTo(ServiceContext& ctx) {
 
 sp<IBinder> makeTvService(ServiceContext& ctx) { return new TvService(ctx); }
 
-// Its test hook's events go out from the event worker.
+// Its test hook's events go out from the lane of the hook's caller.
 sp<IBinder> makePipService(ServiceContext& ctx) {
     EventSender* events = &ctx.events;
     return new PipService(traceTo(ctx), [events](std::function<void()> job) {
-        events->post(std::move(job));
+        events->postToCaller(std::move(job));
     });
 }
 
@@ -63,6 +64,9 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) {
         state->overrideCountryCode(android::String8(ctx.options.countryCode.c_str()));
     }
     state->setTrace(traceTo(ctx));
+    EventSender* events = &ctx.events;
+    state->setDelivery(
+        [events](pid_t pid, std::function<void()> send) { events->postTo(pid, std::move(send)); });
     sp<ChannelStore> channels = ctx.model.channels;
     state->setVideoStandardSource([channels](int32_t* standard) {
         SimProgram current;
@@ -114,14 +118,20 @@ static ScanPlan scanPlan(const Options& options) {
     return plan;
 }
 
+// How long ending a scan waits for its events to reach the caller's process.
+constexpr int kSettleMs = 2000;
+
 // Scans fill the shared program lists and report to the player's clients.
 sp<IBinder> makeScanService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();
+    EventSender* sender = &ctx.events;
     ScanEngine::TuningEvents events{
         [state](const stAtvEventScan& e) { state->postAtvAutoTuning(e); },
         [state](const stDtvEventScan& e) { state->postDtvAutoTuning(e); },
     };
     sp<ScanService> service = new ScanService(ctx.model.channels, events, traceTo(ctx), scanPlan(ctx.options));
+    service->engine()->setSettle(
+        [sender] { sender->drain(android::IPCThreadState::self()->getCallingPid(), kSettleMs); });
     if (ctx.options.greetScanClientsMs >= 0) {
         ServiceContext* c = &ctx;
         int ms = ctx.options.greetScanClientsMs;
@@ -147,17 +157,19 @@ sp<IBinder> makeChannelService(ServiceContext& ctx) {
     return new ChannelService(ctx.model.channels, traceTo(ctx));
 }
 
-// Their events go out from the worker.
+// Their events (to the calling client) go out from that client's lane.
 sp<IBinder> makeParentalcontrolService(ServiceContext& ctx) {
     EventSender* events = &ctx.events;
     return new ParentalcontrolService(
-        [events](std::function<void()> job) { events->post(std::move(job)); }, traceTo(ctx));
+        [events](std::function<void()> job) { events->postToCaller(std::move(job)); },
+        traceTo(ctx));
 }
 
 sp<IBinder> makeSubtitleService(ServiceContext& ctx) {
     EventSender* events = &ctx.events;
     return new SubtitleService(
-        [events](std::function<void()> job) { events->post(std::move(job)); }, traceTo(ctx));
+        [events](std::function<void()> job) { events->postToCaller(std::move(job)); },
+        traceTo(ctx));
 }
 
 }  // namespace tvsim

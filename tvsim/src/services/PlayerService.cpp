@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <binder/IInterface.h>
+#include <binder/IPCThreadState.h>
 #include <playerimpl/PlayerImplWire.h>
 
 #include "CallLog.h"
@@ -142,8 +143,31 @@ void PlayerState::trace(const char* line) {
 
 void PlayerState::addClient(const sp<IPlayerImplClient>& client) {
     if (client == nullptr) return;
+    pid_t pid = android::IPCThreadState::self()->getCallingPid();
     Mutex::Autolock l(mLock);
     mClients.push_back(client);
+    mPidOf[IInterface::asBinder(client).get()] = pid;
+}
+
+void PlayerState::setDelivery(std::function<void(pid_t, std::function<void()>)> deliver) {
+    Mutex::Autolock l(mLock);
+    mDeliver = std::move(deliver);
+}
+
+void PlayerState::deliverTo(const sp<IPlayerImplClient>& to, std::function<void()> send) {
+    std::function<void(pid_t, std::function<void()>)> deliver;
+    pid_t pid = 0;
+    {
+        Mutex::Autolock l(mLock);
+        deliver = mDeliver;
+        // A scan-end filter's binder is the client's own.
+        auto it = mPidOf.find(IInterface::asBinder(to).get());
+        if (it != mPidOf.end()) pid = it->second;
+    }
+    if (deliver)
+        deliver(pid, std::move(send));
+    else
+        send();
 }
 
 void PlayerState::removeClient(const sp<IPlayerImplClient>& client) {
@@ -152,6 +176,7 @@ void PlayerState::removeClient(const sp<IPlayerImplClient>& client) {
         return IInterface::asBinder(c) == IInterface::asBinder(client);
     };
     mClients.erase(std::remove_if(mClients.begin(), mClients.end(), same), mClients.end());
+    mPidOf.erase(IInterface::asBinder(client).get());
 }
 
 size_t PlayerState::clientCount() {
@@ -175,20 +200,28 @@ std::vector<sp<IPlayerImplClient>> PlayerState::clients() {
 }
 
 size_t PlayerState::postAtvAutoTuning(const stAtvEventScan& scan) {
-    Parcel p;
-    lumo::write(eventParcel(p), scan);
     auto to = clients();
-    for (const auto& c : to) c->PostEvent_AtvAutoTuning(0, 0, p);
+    for (const auto& c : to) {
+        deliverTo(c, [c, scan] {
+            Parcel p;
+            lumo::write(eventParcel(p), scan);
+            c->PostEvent_AtvAutoTuning(0, 0, p);
+        });
+    }
     return to.size();
 }
 
 size_t PlayerState::postDtvAutoTuning(const stDtvEventScan& scan) {
-    Parcel p;
-    lumo::write(eventParcel(p), scan);
-    p.writeInt32(scan.bIsVHF ? 1 : 0);
-    p.writeString8(scan.sRFName);
     auto to = clients();
-    for (const auto& c : to) c->PostEvent_DtvAutoTuning(0, 0, p);
+    for (const auto& c : to) {
+        deliverTo(c, [c, scan] {
+            Parcel p;
+            lumo::write(eventParcel(p), scan);
+            p.writeInt32(scan.bIsVHF ? 1 : 0);
+            p.writeString8(scan.sRFName);
+            c->PostEvent_DtvAutoTuning(0, 0, p);
+        });
+    }
     return to.size();
 }
 

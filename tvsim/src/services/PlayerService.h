@@ -34,6 +34,7 @@ public:
     void setTrace(std::function<void(const char*)> trace);
     void trace(const char* line);
 
+    // Each client is kept with its process (the calling pid when it was added).
     void addClient(const android::sp<android::IPlayerImplClient>& client);
     void removeClient(const android::sp<android::IPlayerImplClient>& client);
     size_t clientCount();
@@ -46,6 +47,9 @@ public:
     // the number of clients sent to.
     size_t postAtvAutoTuning(const stAtvEventScan& scan);
     size_t postDtvAutoTuning(const stDtvEventScan& scan);
+    // Where the call to each client runs: given the client's process and the
+    // call (by default right here, one client after the other).
+    void setDelivery(std::function<void(pid_t, std::function<void()>)> deliver);
 
     // A whole analogue or digital scan: progress events, then the end.
     void runAtvScan();
@@ -66,8 +70,13 @@ public:
     void setValue(const char* key, int64_t v);
 
 private:
+    // Runs `send` for the client whose callback binder is `to`.
+    void deliverTo(const android::sp<android::IPlayerImplClient>& to, std::function<void()> send);
+
     android::Mutex mLock;
     std::vector<android::sp<android::IPlayerImplClient>> mClients;
+    std::map<android::IBinder*, pid_t> mPidOf;  // of mClients' binders
+    std::function<void(pid_t, std::function<void()>)> mDeliver;
     int32_t mCountry;
     std::map<std::string, int64_t> mValues;
     std::function<void(const char*)> mTrace;

@@ -110,7 +110,10 @@ void ScanEngine::startRun(std::shared_ptr<Run> run) {
         if (mPlan.endBeforeReply) whole = std::move(mWorker);
     }
     // The run, its end event included, is over before the start call returns.
-    if (whole.joinable()) whole.join();
+    if (whole.joinable()) {
+        whole.join();
+        if (mSettle) mSettle();
+    }
 }
 
 void ScanEngine::cancel() {
@@ -131,6 +134,8 @@ void ScanEngine::stop() {
     // flag before every other one.
     { std::lock_guard<std::mutex> sending(mSendLock); }
     if (worker.joinable()) worker.join();
+    // Handed over before the flag, events may still be on their way.
+    if (mSettle) mSettle();
 }
 
 void ScanEngine::setPaused(bool paused) {

@@ -70,8 +70,10 @@ public:
     // percent 100.
     bool startAtv(int32_t frequencyStart, int32_t frequencyEnd);
     bool startDtv();
-    // Ends a run; no event of it follows once this returns.
+    // Ends a run; no event of it follows once this returns (with events
+    // handed to other threads, `settle` waits for those to the caller).
     void cancel();
+    void setSettle(std::function<void()> settle) { mSettle = std::move(settle); }
     void setPaused(bool paused);
     bool running() const;
     int32_t frequency() const;
@@ -90,10 +92,11 @@ private:
 
     android::sp<ChannelStore> mStore;
     TuningEvents mEvents;
+    std::function<void()> mSettle;
     const Plan mPlan;
     std::mutex mControl;  // serialises starting and ending runs
     mutable std::mutex mLock;
-    std::mutex mSendLock;  // held while an event is sent
+    std::mutex mSendLock;  // held while an event is sent (or handed to its lanes)
     std::condition_variable mCond;
     std::shared_ptr<Run> mRun;
     std::thread mWorker;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include <binder/IPCThreadState.h>
 #include <binder/Parcel.h>
 #include <log/log.h>
 #include <lumo/Log.h>
@@ -67,9 +68,15 @@ private:
 class TvSession : public BnTvManager {
 public:
     TvSession(ServiceContext& ctx, TvClients& clients, const sp<ITvManagerClient>& client)
-        : mCtx(ctx), mModel(ctx.model), mTv(ctx.model.tv), mClients(clients), mClient(client) {}
+        : mCtx(ctx),
+          mModel(ctx.model),
+          mTv(ctx.model.tv),
+          mClients(clients),
+          mClient(client),
+          mPid(IPCThreadState::self()->getCallingPid()) {}
 
     sp<ITvManagerClient> client() const { return mClient; }
+    pid_t pid() const { return mPid; }  // of the client's process
 
     // ---- helpers ----
     bool store(const char* key, int32_t value) {
@@ -94,17 +101,18 @@ public:
     }
     static std::string text(const String8& s) { return std::string(s.c_str(), s.length()); }
 
-    // Sends `event` to every connected client from the event thread.
+    // Sends `event` to every connected client, each from its own lane.
     void broadcast(void (ITvManagerClient::*event)(int32_t, int32_t, int32_t), int32_t a, int32_t b,
                    int32_t c) {
         TvClients* clients = &mClients;
-        mCtx.events.post([clients, event, a, b, c] {
+        EventSender* events = &mCtx.events;
+        mCtx.events.post([clients, events, event, a, b, c] {
             for (const sp<TvSession>& s : clients->all()) {
                 sp<ITvManagerClient> client = s->client();
                 if (client == nullptr) continue;
                 sp<IBinder> binder = IInterface::asBinder(client);
                 if (binder == nullptr || !binder->isBinderAlive()) continue;
-                ((*client).*event)(a, b, c);
+                events->postTo(s->pid(), [client, event, a, b, c] { ((*client).*event)(a, b, c); });
             }
         });
     }
@@ -436,6 +444,7 @@ private:
     TvState& mTv;
     TvClients& mClients;
     sp<ITvManagerClient> mClient;
+    pid_t mPid;
     int16_t mCommonBlock[256] = {};
 };
 
