@@ -518,13 +518,15 @@ void BM_Gap30ms(benchmark::State& state) {
                    // The first call follows the other side's repetition, not
                    // a 30 ms pause: untimed.
                    layer ? layerEcho(none) : rawEcho(none);
-                   double total = 0;
-                   constexpr int kCalls = 4;
-                   for (int i = 0; i < kCalls; ++i) {
+                   // The median call of the repetition: one call delayed by the
+                   // scheduler on a busy machine does not make the figure.
+                   std::vector<double> calls;
+                   for (int i = 0; i < 8; ++i) {
                        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                       total += timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1);
+                       calls.push_back(
+                           timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1));
                    }
-                   return total / kCalls;
+                   return median(calls);
                }));
     }
 }

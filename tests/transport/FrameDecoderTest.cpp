@@ -109,4 +109,106 @@ TEST(FrameDecoder, AFrameWithoutItsDescriptorsIsBad) {
     EXPECT_EQ(dec.next(&f), FrameDecoder::kBad);  // for good
 }
 
+// A frame of one shared-memory record (descriptor 0) at data offset 8.
+std::vector<uint8_t> memoryFrame(const WireMemory& m, uint32_t fdCount = 1) {
+    WireObject o;
+    o.kind = kWireMemory;
+    o.offset = 8;
+    o.id = 0x0102030405060708ULL;
+    o.owner = "p7-0000abcd";
+    o.memory = m;
+    std::vector<uint8_t> records;
+    encodeObject(o, &records);
+    FrameHeader h{};
+    h.magic = kFrameMagic;
+    h.type = kFrameTransaction;
+    h.dataLen = 16;
+    h.objCount = 1;
+    h.objBytes = uint32_t(records.size());
+    h.fdCount = fdCount;
+    std::vector<uint8_t> bytes(sizeof h + 16);
+    memcpy(bytes.data(), &h, sizeof h);
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    return bytes;
+}
+
+WireMemory sampleMemory() {
+    WireMemory m;
+    m.heapId = 0x1111222233334444ULL;
+    m.offset = 4096 + 24;
+    m.size = 40;
+    m.heapSize = 3 * 4096;
+    m.heapOffset = 8192;
+    m.heapFlags = 0x101;
+    m.fdIndex = 0;
+    return m;
+}
+
+TEST(FrameDecoder, AMemoryRecordCarriesItsHeap) {
+    const WireMemory m = sampleMemory();
+    std::vector<uint8_t> bytes = memoryFrame(m);
+    // After kind, offset, id, name length and the padded name: the heap's
+    // words in this order.
+    const size_t at = sizeof(FrameHeader) + 16 + kObjectRecordBase + 12;
+    ASSERT_EQ(bytes.size(), at + kMemoryRecordExtra);
+    const uint64_t words[] = {m.heapId, m.offset, m.size, m.heapSize, m.heapOffset};
+    for (size_t i = 0; i < 5; ++i) {
+        uint64_t w;
+        memcpy(&w, bytes.data() + at + 8 * i, 8);
+        EXPECT_EQ(w, words[i]) << i;
+    }
+    uint32_t tail[2];
+    memcpy(tail, bytes.data() + at + 40, 8);
+    EXPECT_EQ(tail[0], m.heapFlags);
+    EXPECT_EQ(tail[1], m.fdIndex);
+
+    FrameDecoder dec;
+    int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dec.addFd(fd);
+    dec.feed(bytes.data(), bytes.size());
+    Frame f;
+    ASSERT_EQ(dec.next(&f), FrameDecoder::kGotFrame);
+    ASSERT_EQ(f.objects.size(), 1u);
+    const WireObject& o = f.objects[0];
+    EXPECT_EQ(o.kind, uint32_t(kWireMemory));
+    EXPECT_EQ(o.id, 0x0102030405060708ULL);
+    EXPECT_EQ(o.owner, "p7-0000abcd");
+    EXPECT_EQ(o.memory.heapId, m.heapId);
+    EXPECT_EQ(o.memory.offset, m.offset);
+    EXPECT_EQ(o.memory.size, m.size);
+    EXPECT_EQ(o.memory.heapSize, m.heapSize);
+    EXPECT_EQ(o.memory.heapOffset, m.heapOffset);
+    EXPECT_EQ(o.memory.heapFlags, m.heapFlags);
+    EXPECT_EQ(f.fds, std::vector<int>{fd});
+    close(fd);
+}
+
+TEST(FrameDecoder, AMemoryRecordOutsideItsHeapIsBad) {
+    struct Row {
+        const char* what;
+        void (*change)(WireMemory*);
+        uint32_t fdCount;
+    };
+    const Row rows[] = {
+        {"block past the heap's end", [](WireMemory* m) { m->size = m->heapSize - m->offset + 1; }, 1},
+        {"block offset past the end", [](WireMemory* m) { m->offset = m->heapSize + 4; }, 1},
+        {"empty heap", [](WireMemory* m) { m->heapSize = 0; }, 1},
+        {"heap beyond the bound", [](WireMemory* m) { m->heapSize = kMaxHeapSize + 4096; }, 1},
+        {"heap offset not on a page", [](WireMemory* m) { m->heapOffset = 8192 + 8; }, 1},
+        {"descriptor index beyond the frame's", [](WireMemory* m) { m->fdIndex = 1; }, 1},
+        {"descriptor missing", [](WireMemory*) {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WireMemory m = sampleMemory();
+        row.change(&m);
+        std::vector<uint8_t> bytes = memoryFrame(m, row.fdCount);
+        FrameDecoder dec;
+        if (row.fdCount > 0) dec.addFd(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        dec.feed(bytes.data(), bytes.size());
+        Frame f;
+        EXPECT_EQ(dec.next(&f), FrameDecoder::kBad);
+    }
+}
+
 }  // namespace

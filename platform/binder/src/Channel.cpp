@@ -1,6 +1,7 @@
 #include "Channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -18,6 +19,21 @@ namespace android {
 namespace transport {
 
 namespace {
+
+// A large frame is written on by its sender while the peer drains the socket,
+// waiting up to this long at a time for room; only once the peer stops taking
+// is the rest queued (copied) for the writer thread.
+constexpr size_t kDrainAtLeast = 64 * 1024;
+constexpr int kDrainWaitMs = 5;
+
+bool waitWritable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    int r;
+    do {
+        r = poll(&p, 1, kDrainWaitMs);
+    } while (r < 0 && errno == EINTR);
+    return r == 1 && (p.revents & POLLOUT) != 0;
+}
 
 // Sends one message without blocking: bytes sent or -errno.
 ssize_t sendSome(int fd, iovec* iov, int iovcnt, const int* fds, size_t nfds) {
@@ -193,7 +209,10 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             int n = slice(parts, lens, 3, sent, iov);
             ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
                                   : sendSome(c.mFd, iov, n, nullptr, 0);
-            if (r == -EAGAIN || r == -EWOULDBLOCK) break;
+            if (r == -EAGAIN || r == -EWOULDBLOCK) {
+                if (total >= kDrainAtLeast && waitWritable(c.mFd)) continue;
+                break;
+            }
             if (r < 0) {
                 c.clearLocked();
                 c.mFailed = true;
