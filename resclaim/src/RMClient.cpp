@@ -13,6 +13,7 @@
 
 namespace android {
 
+using ::android::hardware::Return;
 using ::tarvo::hardware::resourcemanager::V1_0::IResourceManager;
 
 namespace {
@@ -29,6 +30,14 @@ sp<IResourceManager> resourceManager() {
         gResourceManager = IResourceManager::getService("default", false);
     }
     return gResourceManager;
+}
+
+// Whether the call reached the service; a failed call means it has gone.
+bool reached(const Return<void>& ret, const char* call) {
+    if (ret.isOk()) return true;
+    lumo::logPrint(ANDROID_LOG_ERROR, kTag, "%s failed, the resource manager has gone: %s", call,
+                   ret.description().c_str());
+    return false;
 }
 }  // namespace
 
@@ -57,7 +66,8 @@ RMClient::RMClient(const sp<RMClientListener>& listener, RMClientPriority priori
 
 RMClient::~RMClient() {
     if (mClientId != -1) {
-        gResourceManager->unregisterClient(mClientId, static_cast<int32_t>(getpid()));
+        reached(gResourceManager->unregisterClient(mClientId, static_cast<int32_t>(getpid())),
+                "unregisterClient");
     }
     mState.clear();
     mCallback.clear();
@@ -68,25 +78,37 @@ void RMClient::requestResourcesAsync(const sp<RMRequest>& request) {
     mState->set(STATE_WAIT);
     const Vector<ComponentType>& components = request->getComponents();
     for (size_t i = 0; i < components.size(); ++i) {
-        gResourceManager->requestComponent(mClientId, translateComponentType(components[i]));
+        if (!reached(gResourceManager->requestComponent(mClientId,
+                                                        translateComponentType(components[i])),
+                     "requestComponent"))
+            return serviceGone();
     }
     const KeyedVector<RMCapabilityType, int>& capabilities = request->getCapabilities();
     for (size_t i = 0; i < capabilities.size(); ++i) {
-        gResourceManager->requestCapability(mClientId, translateCapabilityType(capabilities.keyAt(i)),
-                                            capabilities.valueAt(i));
+        if (!reached(gResourceManager->requestCapability(
+                             mClientId, translateCapabilityType(capabilities.keyAt(i)),
+                             capabilities.valueAt(i)),
+                     "requestCapability"))
+            return serviceGone();
     }
-    gResourceManager->submitRequest(mClientId);
+    if (!reached(gResourceManager->submitRequest(mClientId), "submitRequest")) serviceGone();
 }
 
 void RMClient::returnAllResources() {
     if (mClientId == -1) return;
-    gResourceManager->returnAll(mClientId);
+    if (!reached(gResourceManager->returnAll(mClientId), "returnAll")) return serviceGone();
     mState->waitForValue(STATE_LOADED, 1000000);
 }
 
 void RMClient::returnAllResourcesAsync() {
     if (mClientId == -1) return;
-    gResourceManager->returnAllAsync(mClientId);
+    if (!reached(gResourceManager->returnAllAsync(mClientId), "returnAllAsync")) serviceGone();
+}
+
+void RMClient::serviceGone() {
+    // The registration and every grant went with the service.
+    mClientId = -1;
+    mState->set(STATE_LOADED);
 }
 
 }  // namespace android

@@ -1,5 +1,7 @@
 #include <hidl/Status.h>
 
+#include <log/log.h>
+
 namespace android {
 namespace hardware {
 
@@ -14,5 +16,30 @@ std::string Status::description() const {
     }
 }
 
+namespace details {
+
+return_status& return_status::operator=(return_status&& other) noexcept {
+    if (!mCheckedStatus && !mStatus.isOk()) {
+        LOG_ALWAYS_FATAL("Failed HIDL return status not checked: %s", description().c_str());
+    }
+    std::swap(mStatus, other.mStatus);
+    std::swap(mCheckedStatus, other.mCheckedStatus);
+    return *this;
+}
+
+return_status::~return_status() {
+    if (!mCheckedStatus && !mStatus.isOk()) {
+        LOG_ALWAYS_FATAL("Failed HIDL return status not checked: %s", description().c_str());
+    }
+}
+
+void return_status::assertOk() const {
+    if (!isOk()) {
+        LOG_ALWAYS_FATAL("Attempted to retrieve value from failed HIDL call: %s",
+                         description().c_str());
+    }
+}
+
+}  // namespace details
 }  // namespace hardware
 }  // namespace android

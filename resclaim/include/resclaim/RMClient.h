@@ -20,7 +20,8 @@ class ResourceManagerClientListener;
 class RMClient : public RefBase {
 public:
     // Registers with the service. Without a service, or when the service
-    // refuses or the registration fails, every later call does nothing.
+    // refuses or the registration fails, every later call does nothing; the
+    // same once a call finds the service gone (logged, state 'loaded').
     RMClient(const sp<RMClientListener>& listener, RMClientPriority priority, RMClientType type);
 
     // Sends the request; the grant comes later through the listener. A null
@@ -36,6 +37,10 @@ protected:
 
 private:
     friend struct ResclaimTestPeer;
+
+    // A call failed in transport: the client is left as if refused.
+    void serviceGone();
+
 
     sp<ResourceManagerClientListener> mCallback;
     sp<ValueUpdateListener<state_type>> mState;
