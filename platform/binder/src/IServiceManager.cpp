@@ -10,6 +10,9 @@ namespace android {
 
 namespace {
 
+// More names than any service manager holds: a list past it is not one.
+constexpr size_t kMaxListedNames = 1 << 16;
+
 int32_t getServiceWaitMs() {
     static const int32_t ms = [] {
         const char* env = getenv("LUMO_BINDER_GETSERVICE_WAIT_MS");
@@ -67,8 +70,8 @@ public:
             if (n <= 0) return out;
             for (int32_t i = 0; i < n && reply.dataAvail() > 0; ++i) {
                 String16 name = reply.readString16();
-                // In order, or the list ends here.
-                if (!(after < name)) return out;
+                // In order and bounded, or the list ends here.
+                if (!(after < name) || out.size() >= kMaxListedNames) return out;
                 out.push(name);
                 after = name;
             }
