@@ -184,7 +184,7 @@ struct Runtime::ServerConn : Source, Link {
         uid = u;
     }
     bool hello = false;
-    size_t chargedBytes = 0;  // under mLoadLock
+    size_t chargedBytes = 0;  // written under mLoadLock by the serving thread
     size_t chargedFds = 0;
     std::atomic<int64_t> partialSinceMs{0};  // a frame begun then; 0: none
     std::atomic<bool> dropped{false};        // its end is the peer's death
@@ -1338,6 +1338,9 @@ bool Runtime::charge(ServerConn* c) {
         c->partialSinceMs = 0;
     else if (c->partialSinceMs.load() == 0)
         c->partialSinceMs = nowMs();
+    // Nothing held beyond what is charged already (a connection between
+    // whole frames): the peer's load and its bounds stand, no lock.
+    if (bytes == c->chargedBytes && fds == c->chargedFds) return true;
     const char* bound = nullptr;
     {
         std::lock_guard<std::mutex> g(mLoadLock);
