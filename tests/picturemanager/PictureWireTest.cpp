@@ -26,7 +26,15 @@ struct OpRow {
     std::vector<int32_t> seen;
     std::vector<int32_t> outs = {};  // the service's out-values, in order
     const char* text = nullptr;      // the string the service saw
+    std::vector<int32_t> reply = {};  // when given: the words the stub answered
 };
+
+std::vector<int32_t> wordsOfBytes(std::vector<uint8_t> bytes) {
+    bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+    std::vector<int32_t> words(bytes.size() / 4);
+    if (!words.empty()) memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
 
 // Each row: one call through a real proxy over a tap into the real stub.
 void runRows(const std::vector<OpRow>& rows) {
@@ -46,6 +54,9 @@ void runRows(const std::vector<OpRow>& rows) {
         if (row.text != nullptr) {
             EXPECT_EQ(service->text, row.text);
         }
+        if (!row.reply.empty()) {
+            EXPECT_EQ(wordsOfBytes(tap->lastReplyBytes()), row.reply);
+        }
     }
 }
 
@@ -62,11 +73,22 @@ std::vector<int32_t> wordsOf(const std::function<void(Parcel&)>& body) {
     return wordsIn(p);
 }
 
-std::vector<int32_t> wordsOfBytes(std::vector<uint8_t> bytes) {
-    bytes.resize((bytes.size() + 3) / 4 * 4, 0);
-    std::vector<int32_t> words(bytes.size() / 4);
-    if (!words.empty()) memcpy(words.data(), bytes.data(), bytes.size());
-    return words;
+std::vector<int32_t> operator+(std::vector<int32_t> a, const std::vector<int32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// true, false, true, ... for n flags.
+std::vector<int32_t> alternatingFlags(size_t n) {
+    std::vector<int32_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = i % 2 == 0;
+    return v;
+}
+
+// The bool fields of a record of n flags, as 0 or 1.
+std::vector<int32_t> flagsOf(const void* record, size_t n) {
+    const bool* b = static_cast<const bool*>(record);
+    return std::vector<int32_t>(b, b + n);
 }
 
 std::vector<int32_t> iota(int32_t from, size_t n) {
@@ -509,6 +531,10 @@ TEST(PictureWire, VideoPathMotionAndPanelSignalCarryTheirValues) {
 }
 
 TEST(PictureWire, LumaStatisticsPixelProbeAndTestPatternCarryTheirValues) {
+    const std::vector<int32_t> pixelInfo = {int32_t(4000000001u), 65002, PIXEL_STAGE_AFTER_OSD,
+                                            65004, 65005, 65006, 65007, 65008, 65009, 65010,
+                                            65011, 65012, 65013, 65014, int32_t(4000000015u),
+                                            int32_t(4000000016u), int32_t(4000000017u), 1};
     static const int32_t para[3] = {0x11223344, 0x55667788, 0x99};
     runRows({
         {"test pattern of 5 bytes sends 2 words",
@@ -575,6 +601,8 @@ TEST(PictureWire, LumaStatisticsPixelProbeAndTestPatternCarryTheirValues) {
          },
          {3, -1, 2, 1},
          {3, -1, 2, 1},
+         {1, 2, -1},
+         nullptr,
          {1, 2, -1}},
         {"getPixelInfo: window out as x, y starts then ends; back in field order",
          74,
@@ -586,24 +614,23 @@ TEST(PictureWire, LumaStatisticsPixelProbeAndTestPatternCarryTheirValues) {
              info.u16YStart = 20;
              info.u16YEnd = 40;
              EXPECT_TRUE(p.getPixelInfo(&info));
-             EXPECT_EQ(info.u32ReportPixelInfo_Version, 1u);
-             EXPECT_EQ(info.u16ReportPixelInfo_Length, 2);
-             EXPECT_EQ(info.enStage, PIXEL_STAGE_AFTER_OSD);
-             EXPECT_EQ(info.u16RepWinColor, 4);
-             EXPECT_EQ(info.u16XStart, 5);
-             EXPECT_EQ(info.u16XEnd, 6);
-             EXPECT_EQ(info.u16YStart, 7);
-             EXPECT_EQ(info.u16YEnd, 8);
-             EXPECT_EQ(info.u16RCrMin, 9);
-             EXPECT_EQ(info.u16BCbMax, 14);
-             EXPECT_EQ(info.u32RCrSum, 15u);
-             EXPECT_EQ(info.u32GYSum, 16u);
-             EXPECT_EQ(info.u32BCbSum, 17u);
-             EXPECT_TRUE(info.bShowRepWin);
+             EXPECT_EQ((std::vector<int64_t>{info.u32ReportPixelInfo_Version,
+                                             info.u16ReportPixelInfo_Length, info.enStage,
+                                             info.u16RepWinColor, info.u16XStart, info.u16XEnd,
+                                             info.u16YStart, info.u16YEnd, info.u16RCrMin,
+                                             info.u16RCrMax, info.u16GYMin, info.u16GYMax,
+                                             info.u16BCbMin, info.u16BCbMax, info.u32RCrSum,
+                                             info.u32GYSum, info.u32BCbSum, info.bShowRepWin}),
+                       (std::vector<int64_t>{4000000001LL, 65002, PIXEL_STAGE_AFTER_OSD, 65004,
+                                             65005, 65006, 65007, 65008, 65009, 65010, 65011,
+                                             65012, 65013, 65014, 4000000015LL, 4000000016LL,
+                                             4000000017LL, 1}));
          },
          {10, 20, 30, 40},
          {10, 20, 30, 40},
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1}},
+         pixelInfo,
+         nullptr,
+         pixelInfo + std::vector<int32_t>{1}},
         {"switchDlcCurve", 58, 1, [](P& p) { EXPECT_TRUE(p.switchDlcCurve(1)); }, {1}, {1}},
         {"getDlcHistogramMax", 61, -1, [](P& p) { EXPECT_EQ(p.getDlcHistogramMax(), -1); }, {}, {}},
         {"getDlcHistogramMin", 62, 16, [](P& p) { EXPECT_EQ(p.getDlcHistogramMin(), 16); }, {}, {}},
@@ -757,12 +784,14 @@ TEST(PictureWire, HdrUltraBlackWhiteAndSwdrCarryTheirValues) {
          0,
          [](P& p) {
              ST_ULTRA_BLACK_WHITE bw = p.getUltraBlackWhite();
-             EXPECT_EQ(bw.u8UltraBlackLevel, 7);
-             EXPECT_EQ(bw.u8UltraWhiteLevel, 9);
+             EXPECT_EQ(bw.u8UltraBlackLevel, 247);
+             EXPECT_EQ(bw.u8UltraWhiteLevel, 233);
          },
          {},
          {},
-         {7, 9}},
+         {247, 233},
+         nullptr,
+         {247, 233}},
         {"setUltraBlackWhite",
          139,
          1,
@@ -805,11 +834,10 @@ TEST(PictureWire, HdrUltraBlackWhiteAndSwdrCarryTheirValues) {
 }
 
 TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
-    // Flag rows: the last flag is false and the result true, so a reader that
-    // takes one flag too few or too many gets the wrong result.
-    std::vector<int32_t> flags16(16, 1), flags10(10, 1);
-    flags16[15] = 0;
-    flags10[9] = 0;
+    // Flag rows: the flags alternate from true, so two swapped flags show;
+    // the last flag is false and the result true, so a reader that takes one
+    // flag too few or too many gets the wrong result.
+    const std::vector<int32_t> flags16 = alternatingFlags(16), flags10 = alternatingFlags(10);
     runRows({
         {"getPqStatus",
          143,
@@ -915,13 +943,13 @@ TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
          [](P& p) {
              ST_LUMO_ADVANCED_COLOR_SETTING s{};
              EXPECT_TRUE(p.getAdvanceColorIniSetting(&s));
-             EXPECT_TRUE(s.bColorWIN0);
-             EXPECT_TRUE(s.bColorWIN14);
-             EXPECT_FALSE(s.bColorWIN15);
+             EXPECT_EQ(flagsOf(&s, sizeof s), alternatingFlags(16));
          },
          {},
          {},
-         flags16},
+         flags16,
+         nullptr,
+         flags16 + std::vector<int32_t>{1}},
         {"resetAdvanceColor", 130, 1, [](P& p) { EXPECT_TRUE(p.resetAdvanceColor()); }, {}, {}},
         {"setGamma",
          131,
@@ -966,13 +994,13 @@ TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
          [](P& p) {
              ST_LUMO_IRE_SETTING s{};
              EXPECT_TRUE(p.getGammaIniSetting(&s));
-             EXPECT_TRUE(s.b10Ire);
-             EXPECT_TRUE(s.b90Ire);
-             EXPECT_FALSE(s.b100Ire);
+             EXPECT_EQ(flagsOf(&s, sizeof s), alternatingFlags(10));
          },
          {},
          {},
-         flags10},
+         flags10,
+         nullptr,
+         flags10 + std::vector<int32_t>{1}},
         {"resetGamma", 137, 1, [](P& p) { EXPECT_TRUE(p.resetGamma()); }, {}, {}},
     });
 }
@@ -1087,23 +1115,31 @@ TEST(PictureWire, ProxyKeepsTheLowBitsOfNarrowResults) {
 TEST(PictureWire, TimingListNeverOutgrowsTheCallersArray) {
     sp<PictureOpsDouble> service = new PictureOpsDouble();
     for (uint16_t i = 0; i < 5; ++i) {
-        service->timings.push_back({uint16_t(1920 + i), 1080, 60, i % 2 == 0, i});
+        service->timings.push_back({uint16_t(65000 + 10 * i), uint16_t(65001 + 10 * i),
+                                    uint16_t(65002 + 10 * i), i % 2 == 0,
+                                    uint16_t(65004 + 10 * i)});
     }
-    sp<IPictureManager> proxy = interface_cast<IPictureManager>(new WireTap(service));
-    const St_Timing_Info untouched = {1, 1, 1, true, 99};
+    sp<WireTap> tap = new WireTap(service);
+    sp<IPictureManager> proxy = interface_cast<IPictureManager>(tap);
+    const St_Timing_Info untouched = {11, 12, 13, true, 99};
     St_Timing_Info list[4] = {untouched, untouched, untouched, untouched};
 
     service->answer = 2;
     EXPECT_EQ(proxy->GetSupportedTimingList(list, 3), 2);
     EXPECT_EQ(service->args, (std::vector<int32_t>{3}));
-    EXPECT_EQ(list[1].u16HResolution, 1921);
-    EXPECT_FALSE(list[1].bProgressiveMode);
-    EXPECT_EQ(list[1].u16TimingID, 1);
+    EXPECT_EQ(wordsOfBytes(tap->lastReplyBytes()),
+              (std::vector<int32_t>{2, 65000, 65001, 65002, 1, 65004, 65010, 65011, 65012, 0,
+                                    65014}));
+    auto fieldsOf = [](const St_Timing_Info& t) {
+        return std::vector<int64_t>{t.u16HResolution, t.u16VResolution, t.u16FrameRate,
+                                    t.bProgressiveMode, t.u16TimingID};
+    };
+    EXPECT_EQ(fieldsOf(list[1]), (std::vector<int64_t>{65010, 65011, 65012, 0, 65014}));
     EXPECT_EQ(list[2].u16TimingID, 99) << "only the reported count is stored";
 
     service->answer = 300;  // more than the capacity it was given
     EXPECT_EQ(proxy->GetSupportedTimingList(list, 3), 3);
-    EXPECT_EQ(list[2].u16HResolution, 1922);
+    EXPECT_EQ(fieldsOf(list[2]), (std::vector<int64_t>{65020, 65021, 65022, 1, 65024}));
     EXPECT_EQ(list[3].u16TimingID, 99);
 
     service->answer = 5;
