@@ -2,6 +2,7 @@
 // runs nothing and stops; its output in files beside the socket directory's.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@ struct EmptyRun {
 };
 
 // `launcher` goes before the program on its command line (e.g. setpriv and
-// its options); the run's files are named after `base`.
-EmptyRun runEmpty(const std::string& base, const std::string& launcher = "");
+// its options); the run's files are named after `base`. With
+// `whileConnected`, the INI file is a named pipe: the program, connected,
+// waits for it while `whileConnected` runs.
+EmptyRun runEmpty(const std::string& base, const std::string& launcher = "",
+                  const std::function<void()>& whileConnected = nullptr);
 
 inline bool endsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;

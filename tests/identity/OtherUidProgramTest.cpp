@@ -36,10 +36,17 @@ protected:
 
 TEST_F(OtherUid, AListedUidRunsTheProgramAgainstTvsim) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another uid";
-    start();
-    EmptyRun run = runEmpty(env.dir() + "/other-uid", std::string("setpriv --reuid=") +
-                                                          kOtherUid + " --regid=" + kOtherUid +
-                                                          " --clear-groups");
+    start({"--greet-scan-clients", "100"});
+    bool greeted = false;
+    EmptyRun run = runEmpty(
+        env.dir() + "/other-uid",
+        std::string("setpriv --reuid=") + kOtherUid + " --regid=" + kOtherUid + " --clear-groups",
+        [&] {
+            // An event reaches the program's own endpoint.
+            greeted = lumo::test::waitUntil(
+                [&] { return traceCount("ScanManagerImpl event delivered") == 1; }, 10000);
+        });
+    EXPECT_TRUE(greeted);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("Fail to connect"), std::string::npos) << run.out;
     EXPECT_TRUE(endsWith(run.out, kRunEnd)) << run.out;
