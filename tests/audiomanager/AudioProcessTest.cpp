@@ -14,6 +14,7 @@
 
 #include "AudioService.h"
 #include "ProcessHarness.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::BinderEnv;
@@ -185,7 +186,7 @@ TEST_F(AudioProcess, SettersAreReadBackByTheirGetters) {
         {"advanced effect value", [](AudioManager& a) { a.setAdvancedSoundEffect(6, 40); },
          [](AudioManager& a) { return a.getAdvancedSoundEffect(6); }, 40},
     };
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.set(*am);
@@ -194,7 +195,7 @@ TEST_F(AudioProcess, SettersAreReadBackByTheirGetters) {
             EXPECT_EQ(row.get(*other), row.expected) << "one sound state behind every connection";
         }
     }
-    testing::internal::GetCapturedStdout();
+    capture.take();
     am->disconnect();
     other->disconnect();
 }

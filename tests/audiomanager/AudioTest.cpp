@@ -11,6 +11,7 @@
 #include <log/log.h>
 
 #include "AudioDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using namespace audiotest;
@@ -39,9 +40,9 @@ TEST(AudioCallbackWire, BothEventsTravelWithTheirTraceLines) {
         SCOPED_TRACE(row.code);
         sp<ClientDouble> client = new ClientDouble();
         sp<WireTap> tap = new WireTap(client);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         row.send(*interface_cast<IAudioManagerClient>(tap));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.trace);
+        EXPECT_EQ(capture.take(), row.trace);
         std::vector<int32_t> words(row.seen.begin() + 1, row.seen.end());
         EXPECT_TRUE(isCall(tap->lastCall(), row.code, IAudioManagerClient::descriptor, words));
         EXPECT_EQ(client->seen, Seen{row.seen});
@@ -54,9 +55,9 @@ TEST(AudioCallbackWire, WrongTokenAndUnknownCodes) {
     Parcel data, reply;
     data.writeInterfaceToken(String16("tarvo.IAudioManager"));
     for (int32_t v : {5, 6, 7}) data.writeInt32(v);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     EXPECT_EQ(client->transact(1, data, &reply), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Receive EVENT_NOTIFY_TEMPLATE\n");
+    EXPECT_EQ(capture2.take(), "Receive EVENT_NOTIFY_TEMPLATE\n");
     EXPECT_TRUE(client->seen.empty());
 
     Parcel unknown;
@@ -135,7 +136,7 @@ TEST_F(AudioFacade, EventsReachTheListenerWhichMayReplaceItself) {
     sp<AudioManager> am = AudioManager::connect();
     ASSERT_NE(am, nullptr);
     sp<IAudioManagerClient> back = toClient();
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture3;
     back->PostEvent_Template(1, 1, 1);  // no listener: dropped
     sp<ListenerDouble> first = new ListenerDouble();
     sp<ListenerDouble> second = new ListenerDouble();
@@ -143,7 +144,7 @@ TEST_F(AudioFacade, EventsReachTheListenerWhichMayReplaceItself) {
     am->setListener(first);
     back->PostEvent_Template(5, 6, 7);
     back->PostEvent_ApSetVolume(30, 0, 0);
-    testing::internal::GetCapturedStdout();
+    capture3.take();
     EXPECT_EQ(first->seen(), (Seen{{1, 5, 6, 7}}));
     EXPECT_EQ(second->seen(), (Seen{{2, 30, 0, 0}}));
 }
@@ -154,9 +155,9 @@ TEST_F(AudioFacade, DestroyedOnAThreadWithoutBinderStateSaysSoLikeTheOthers) {
     am->disconnect();
     service->clients.clear();
     published->clear();
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture4;
     std::thread([p = std::move(am)]() mutable { p.clear(); }).join();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "IPCThreadState has no instance.\n");
+    EXPECT_EQ(capture4.take(), "IPCThreadState has no instance.\n");
 }
 
 using FacadeCall = std::function<int64_t(AudioManager&)>;
@@ -286,7 +287,7 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
     sp<AudioManager> am = AudioManager::connect();
     ASSERT_NE(am, nullptr);
     sp<AudioOpsDouble> ops = service->ops[0];
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture5;
     for (const FacadeRow& row : rows) {
         SCOPED_TRACE(row.op);
         ops->answer = row.answer;
@@ -303,7 +304,7 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
         SCOPED_TRACE(row.op);
         EXPECT_EQ(row.call(*am), row.notConnected);
     }
-    testing::internal::GetCapturedStdout();
+    capture5.take();
     EXPECT_EQ(ops->calls, before);
     EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
 }
@@ -353,9 +354,9 @@ TEST_F(AudioFacade, AccessibilitySettersPrintTheirLinesConnectedOrNot) {
     ASSERT_NE(am, nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture6;
         row.call(*am);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.connected);
+        EXPECT_EQ(capture6.take(), row.connected);
         EXPECT_TRUE(isCall(service->taps[0]->lastCall(), row.code, IAudioManager::descriptor,
                            {row.value}));
     }
@@ -363,15 +364,15 @@ TEST_F(AudioFacade, AccessibilitySettersPrintTheirLinesConnectedOrNot) {
     size_t sent = service->taps[0]->callCount();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture7;
         row.call(*am);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.alone);
+        EXPECT_EQ(capture7.take(), row.alone);
     }
     EXPECT_EQ(service->taps[0]->callCount(), sent);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture8;
     EXPECT_FALSE(am->getAutoVolume());
     am->setMuteStatus(1, 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "proxy lines need a proxy";
+    EXPECT_EQ(capture8.take(), "") << "proxy lines need a proxy";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <log/log.h>
 
 #include "AudioDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using namespace audiotest;
@@ -156,9 +157,9 @@ TEST_F(AudioWire, EveryScalarOperationCarriesItsValuesBothWays) {
         tap->clear();
         service->calls = 0;
         service->answer = row.answer;
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         int64_t result = row.call(*proxy);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.trace);
+        EXPECT_EQ(capture.take(), row.trace);
         EXPECT_EQ(result, row.result);
         ASSERT_EQ(tap->callCount(), 1u);
         EXPECT_TRUE(isCall(tap->lastCall(), row.code, IAudioManager::descriptor, row.request));
@@ -222,7 +223,7 @@ TEST_F(AudioWire, FailedCallReadsZeros) {
 
 TEST_F(AudioWire, StubRefusesWrongTokenForEveryServedCodeAndPassesOthersOn) {
     LogCapture log;
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     for (uint32_t code = 1; code <= 104; ++code) {
         if (code == 9 || code == 10 || code == 11 || code == 26) continue;
         SCOPED_TRACE(code);
@@ -232,7 +233,7 @@ TEST_F(AudioWire, StubRefusesWrongTokenForEveryServedCodeAndPassesOthersOn) {
         EXPECT_EQ(service->transact(code, data, &reply), -1);
         EXPECT_EQ(reply.dataSize(), 0u);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Receive AUDIOMANAGER_SET_AUDIO_MUTE\n");
+    EXPECT_EQ(capture2.take(), "Receive AUDIOMANAGER_SET_AUDIO_MUTE\n");
     EXPECT_EQ(service->calls, 0);
     for (const char* line : {"Receive AUDIOMANAGER_GET_DTS_SRS_TABLE_SIZE\n",
                              "Receive AUDIOMANAGER_GET_DTS_SRS_TABLE\n",
@@ -408,9 +409,9 @@ TEST_F(AudioWire, SharedMemoryStubsRefuseMissingOrShortBlocks) {
             data.writeUint32(row.claimed);
         }
         data.writeStrongBinder(row.withBlock ? IInterface::asBinder(block) : nullptr);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture3;
         EXPECT_EQ(service->transact(row.code, data, &reply), row.status);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.print);
+        EXPECT_EQ(capture3.take(), row.print);
         EXPECT_EQ(service->calls, row.status == NO_ERROR ? 1 : 0);
     }
 }

@@ -8,6 +8,7 @@
 #include "PlayerImplClientListener.h"
 #include "PlayerTestSupport.h"
 #include "ServiceConnection.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using player::test::PublishedPlayerService;
@@ -29,13 +30,13 @@ protected:
         Parcel obj;
         obj.writeInterfaceToken(IPlayerImplClient::descriptor);
         for (int32_t w : words) obj.writeInt32(w);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         if (digital) {
             toClient->PostEvent_DtvAutoTuning(0, 0, obj);
         } else {
             toClient->PostEvent_AtvAutoTuning(0, 0, obj);
         }
-        return testing::internal::GetCapturedStdout();
+        return capture.take();
     }
 
     PublishedPlayerService published;
@@ -113,13 +114,13 @@ TEST_F(PlayerListener, DigitalEventsEndTheWaitOnScanEnd) {
 
 TEST_F(PlayerListener, OtherEventsPrintNothingAndLeaveTheFlag) {
     bIsWaitEvent = true;
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     toClient->PostEvent_SignalLock(1, 2);
     toClient->PostEvent_ManualTuning(stAtvEventScan{100, 900000, 1, 1, true}, 0);
     Parcel obj;
     obj.writeInt32(8);
     toClient->notifyCB(8, 8, 8, &obj);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Send NOTIFY_CALLBACK\n");
+    EXPECT_EQ(capture2.take(), "Send NOTIFY_CALLBACK\n");
     EXPECT_TRUE(bIsWaitEvent.load());
 }
 

@@ -9,6 +9,7 @@
 #include <log/log.h>
 
 #include "PictureDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using namespace picturetest;
@@ -1027,9 +1028,9 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
         ops->op.clear();
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         row.call(*pm);
-        testing::internal::GetCapturedStdout();
+        capture.take();
         EXPECT_EQ(ops->op, row.name);
     }
     pm->disconnect();
@@ -1037,9 +1038,9 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
     size_t sent = service->taps[0]->callCount();
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture2;
         EXPECT_EQ(row.call(*pm), row.whenNotConnected);
-        testing::internal::GetCapturedStdout();
+        capture2.take();
     }
     EXPECT_EQ(ops->calls, before);
     EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
@@ -1048,15 +1049,15 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
 TEST_F(PictureFacade, SetBacklightTracesWithOrWithoutAnInterface) {
     sp<PictureManager> pm = connected();
     ASSERT_NE(pm, nullptr);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture3;
     pm->setBacklight(40);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "PictureManager::setBacklight:40\n");
+    EXPECT_EQ(capture3.take(), "PictureManager::setBacklight:40\n");
     EXPECT_EQ(service->ops[0]->args, (std::vector<int32_t>{40}));
     pm->disconnect();
     size_t sent = service->taps[0]->callCount();
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture4;
     pm->setBacklight(5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "PictureManager::setBacklight:5\n");
+    EXPECT_EQ(capture4.take(), "PictureManager::setBacklight:5\n");
     EXPECT_EQ(service->taps[0]->callCount(), sent);
 }
 
@@ -1105,7 +1106,7 @@ TEST_F(PictureFacade, EventsReachTheirListenerOperations) {
     ASSERT_NE(pm, nullptr);
     sp<IPictureManagerClient> back = interface_cast<IPictureManagerClient>(
         new WireTap(IInterface::asBinder(service->clients[0])));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture5;
     back->notify(9, 9, 9);  // no listener: dropped
     sp<ListenerDouble> listener = new ListenerDouble();
     EXPECT_EQ(pm->setListener(listener), NO_ERROR);
@@ -1118,7 +1119,7 @@ TEST_F(PictureFacade, EventsReachTheirListenerOperations) {
     back->PostEvent_4K2KPhotoDisableTravelingmode(4, 0);
     EXPECT_EQ(pm->setListener(nullptr), NO_ERROR);
     back->notify(9, 9, 9);
-    testing::internal::GetCapturedStdout();
+    capture5.take();
     EXPECT_EQ(listener->events(), (std::vector<Event>{
                                       {"notify", {1, 2, 3}},
                                       {"PostEvent_Template", {4, 5, 6}},
@@ -1166,9 +1167,9 @@ TEST_F(PictureFacade, DestroyedOnAThreadWithoutBinderStateSaysSo) {
     pm->disconnect();
     service->clients.clear();
     published->clear();
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture6;
     std::thread([p = std::move(pm)]() mutable { p.clear(); }).join();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "IPCThreadState has no instance.\n");
+    EXPECT_EQ(capture6.take(), "IPCThreadState has no instance.\n");
 }
 
 }  // namespace

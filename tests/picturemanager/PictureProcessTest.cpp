@@ -10,6 +10,7 @@
 #include "PictureDoubles.h"
 #include "PictureService.h"
 #include "ProcessHarness.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::BinderEnv;
@@ -116,9 +117,9 @@ TEST_F(PictureProcess, SettersAreReadBackAcrossTheProcessBoundary) {
     EXPECT_TRUE(mPicture->GetPictureModeHue(&value));
     EXPECT_EQ(-10, value);
 
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     mPicture->setBacklight(55);
-    EXPECT_EQ("PictureManager::setBacklight:55\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("PictureManager::setBacklight:55\n", capture.take());
     EXPECT_EQ(55, mPicture->getBacklight());
     EXPECT_EQ(100, mPicture->getBacklightMaxValue());
 

@@ -8,6 +8,7 @@
 #include <log/log.h>
 
 #include "PictureDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using namespace picturetest;
@@ -118,8 +119,8 @@ TEST(PictureWire, WindowOverscanFreezeAndAspectRatioCarryTheirValues) {
          {}},
         {"IsImageFreezed",
          16,
-         0,
-         [](IPictureManager& p) { EXPECT_FALSE(p.IsImageFreezed()); },
+         1,
+         [](IPictureManager& p) { EXPECT_TRUE(p.IsImageFreezed()); },
          {},
          {}},
         {"isOverscanEnabled",
@@ -170,8 +171,8 @@ TEST(PictureWire, WindowOverscanFreezeAndAspectRatioCarryTheirValues) {
          {}},
         {"disableOsdWindow",
          45,
-         0,
-         [](IPictureManager& p) { EXPECT_FALSE(p.disableOsdWindow(3)); },
+         1,
+         [](IPictureManager& p) { EXPECT_TRUE(p.disableOsdWindow(3)); },
          {3},
          {3}},
         {"disableAllOsdWindow",
@@ -186,7 +187,7 @@ TEST(PictureWire, WindowOverscanFreezeAndAspectRatioCarryTheirValues) {
          [](IPictureManager& p) { EXPECT_TRUE(p.setOsdWindow(-2, 65535, 1920, 0, 32768)); },
          {-2, 65535, 1920, 0, 32768},
          {-2, 65535, 1920, 0, 32768}},
-        {"moveWindow", 52, 0, [](IPictureManager& p) { EXPECT_FALSE(p.moveWindow()); }, {}, {}},
+        {"moveWindow", 52, 1, [](IPictureManager& p) { EXPECT_TRUE(p.moveWindow()); }, {}, {}},
     };
     runRows({std::begin(rows), std::end(rows)});
 }
@@ -294,7 +295,7 @@ TEST(PictureWire, PictureModeColourAndHdmiCarryTheirValues) {
         {"autoHDMIColorRange", 73, 1, [](P& p) { EXPECT_TRUE(p.autoHDMIColorRange()); }, {}, {}},
         {"getHDMIColorFormat", 102, 2, [](P& p) { EXPECT_EQ(p.getHDMIColorFormat(), 2); }, {}, {}},
         {"setHdmiPc", 92, 1, [](P& p) { EXPECT_TRUE(p.setHdmiPc(true)); }, {1}, {1}},
-        {"getHdmiPc", 93, 0, [](P& p) { EXPECT_FALSE(p.getHdmiPc()); }, {}, {}},
+        {"getHdmiPc", 93, 1, [](P& p) { EXPECT_TRUE(p.getHdmiPc()); }, {}, {}},
         {"getCustomerPqRuleNumber",
          49,
          3,
@@ -778,7 +779,7 @@ TEST(PictureWire, HdrUltraBlackWhiteAndSwdrCarryTheirValues) {
          [](P& p) { EXPECT_TRUE(p.setAutoDetectHdrLevel(true, 0)); },
          {1, 0},
          {1, 0}},
-        {"IsHdrEnable", 114, 0, [](P& p) { EXPECT_FALSE(p.IsHdrEnable(0)); }, {0}, {0}},
+        {"IsHdrEnable", 114, 1, [](P& p) { EXPECT_TRUE(p.IsHdrEnable(2)); }, {2}, {2}},
         {"getUltraBlackWhite",
          138,
          0,
@@ -963,7 +964,7 @@ TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
          [](P& p) { EXPECT_TRUE(p.setIrePattern(E_LUMO_GAMMA_IRE_OFF)); },
          {65535},
          {65535}},
-        {"setGammaEnable", 133, 0, [](P& p) { EXPECT_FALSE(p.setGammaEnable(false)); }, {0}, {0}},
+        {"setGammaEnable", 133, 1, [](P& p) { EXPECT_TRUE(p.setGammaEnable(false)); }, {0}, {0}},
         {"getGamma of 10",
          134,
          1,
@@ -1388,9 +1389,9 @@ TEST(PictureCallbackWire, EveryEventReachesItsOperationWithTraceLines) {
         sp<ClientDouble> client = new ClientDouble();
         sp<WireTap> tap = new WireTap(client);
         sp<IPictureManagerClient> proxy = interface_cast<IPictureManagerClient>(tap);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         row.send(*proxy);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.trace);
+        EXPECT_EQ(capture.take(), row.trace);
         ASSERT_EQ(tap->callCount(), 1u);
         EXPECT_TRUE(
             isCall(tap->lastCall(), row.code, IPictureManagerClient::descriptor, row.request));
@@ -1404,9 +1405,9 @@ TEST(PictureCallbackWire, WrongTokenPrintsItsLineButCallsNothing) {
     data.writeInterfaceToken(String16("tarvo.IPictureManager"));
     data.writeInt32(1);
     data.writeInt32(2);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     EXPECT_EQ(client->transact(3, data, &reply), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Receive EVENT_SET_ASPECTRATIO\n");
+    EXPECT_EQ(capture2.take(), "Receive EVENT_SET_ASPECTRATIO\n");
     EXPECT_TRUE(client->events().empty());
 }
 

@@ -10,6 +10,7 @@
 #include <log/log.h>
 
 #include "PipDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using namespace piptest;
@@ -305,9 +306,9 @@ TEST_F(PipFacade, DestroyedOnAThreadWithoutBinderStateSaysSo) {
     pip->disconnect();
     service->clients.clear();
     published->clear();  // its recorded connect request holds the facade too
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     std::thread([p = std::move(pip)]() mutable { p.clear(); }).join();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "IPCThreadState has no instance.\n");
+    EXPECT_EQ(capture.take(), "IPCThreadState has no instance.\n");
 }
 
 }  // namespace

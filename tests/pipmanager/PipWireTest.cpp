@@ -42,7 +42,7 @@ TEST_F(PipWire, EveryScalarOperationCarriesItsValuesBothWays) {
     const OpRow rows[] = {
         {"disconnect", 1, 0, [](IPipManager& p) { p.disconnect(); }, {}, {}, 0},
         {"disablePip", 2, 1, [](IPipManager& p) { EXPECT_TRUE(p.disablePip(3)); }, {3}, {3}, 0},
-        {"disablePop", 3, 0, [](IPipManager& p) { EXPECT_FALSE(p.disablePop(4)); }, {4}, {4}, 0},
+        {"disablePop", 3, 1, [](IPipManager& p) { EXPECT_TRUE(p.disablePop(4)); }, {4}, {4}, 0},
         {"finalizeTravelingMode", 4, 7,
          [](IPipManager& p) { EXPECT_TRUE(p.finalizeTravelingMode(2)); }, {2}, {2}, 0},
         {"enablePipMm", 5, -7,
@@ -55,7 +55,7 @@ TEST_F(PipWire, EveryScalarOperationCarriesItsValuesBothWays) {
          {1, 2}, 0},
         {"isPipSupported", 10, 1, [](IPipManager& p) { EXPECT_TRUE(p.isPipSupported(1, 2)); },
          {1, 2}, {1, 2}, 0},
-        {"isPopSupported", 11, 0, [](IPipManager& p) { EXPECT_FALSE(p.isPopSupported(3, 4)); },
+        {"isPopSupported", 11, 1, [](IPipManager& p) { EXPECT_TRUE(p.isPopSupported(3, 4)); },
          {3, 4}, {3, 4}, 0},
         {"isTravelingModeSupported", 12, 9,
          [](IPipManager& p) { EXPECT_TRUE(p.isTravelingModeSupported(1, 2, 3)); }, {1, 2, 3},

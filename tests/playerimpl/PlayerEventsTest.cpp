@@ -10,6 +10,7 @@
 #include <playerimpl/PlayerImplWire.h>
 
 #include "PlayerTestSupport.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::LogCapture;
@@ -170,7 +171,7 @@ TEST_F(PlayerEvents, EveryTwoValueEventReachesItsListenerOperation) {
 #define SEND_RECORD(NAME)
 #include <playerimpl/PlayerImplEvents.def>
     ASSERT_EQ(send.size(), kPairEvents.size());
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     for (const auto& [code, op] : kPairEvents) {
         SCOPED_TRACE(op);
         listener->clear();
@@ -184,7 +185,7 @@ TEST_F(PlayerEvents, EveryTwoValueEventReachesItsListenerOperation) {
         EXPECT_EQ(heard[0].op, op);
         EXPECT_EQ(heard[0].values, (std::vector<int32_t>{static_cast<int32_t>(code), -static_cast<int32_t>(code)}));
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capture.take();
     for (const char* name : {"EVENT_OP_REFRESH_QUERY", "EVENT_OP_SERVICE_LIST", "EVENT_EXIT_OP_SERVICE_LIST"}) {
         EXPECT_NE(out.find(std::string("Send ") + name + "\n"), std::string::npos) << name;
         EXPECT_NE(out.find(std::string("Receive ") + name + "\n"), std::string::npos) << name;
@@ -255,14 +256,14 @@ TEST_F(PlayerEvents, RecordEventsSendTheRecordThenExt2) {
 
 TEST_F(PlayerEvents, NotifyCallbackCopiesTheTrailingData) {
     LogCapture log;
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     Parcel obj;
     obj.writeInt32(11);
     obj.writeString8(String8("x"));
     obj.writeInt32(12);
     toClient->notifyCB(1, 2, 3, &obj);
     toClient->notifyCB(4, 5, 6, nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capture2.take();
     EXPECT_EQ(out, "Send NOTIFY_CALLBACK\nSend NOTIFY_CALLBACK\n");
     EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "IPlayerImplClient", "Send NOTIFY_CALLBACK\n"), 2u);
 
@@ -292,7 +293,7 @@ TEST_F(PlayerEvents, UnknownCodesAndWrongTokensReachNoListener) {
         snprintf(text, sizeof text, "Receive unknown code(%08x)\n", code);
         EXPECT_EQ(log.count(ANDROID_LOG_WARN, "IPlayerImplClient", text), 1u);
     }
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture3;
     for (uint32_t code : {1u, 3u, 12u, 52u}) {
         Parcel data, reply;
         data.writeInterfaceToken(String16("tarvo.IPlayerImpl"));
@@ -300,7 +301,7 @@ TEST_F(PlayerEvents, UnknownCodesAndWrongTokensReachNoListener) {
         data.writeInt32(2);
         EXPECT_EQ(stub->transact(code, data, &reply), -1) << code;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Receive EVENT_OP_REFRESH_QUERY\n");
+    EXPECT_EQ(capture3.take(), "Receive EVENT_OP_REFRESH_QUERY\n");
     EXPECT_TRUE(listener->heard().empty());
 }
 

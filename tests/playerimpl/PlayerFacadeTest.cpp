@@ -11,6 +11,7 @@
 #include <log/log.h>
 
 #include "PlayerTestSupport.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::LogCapture;
@@ -156,9 +157,9 @@ TEST_F(PlayerFacade, WithoutAnInterfaceEveryOperationAnswersItsDefault) {
     for (const SweepRow& row : kEveryOperation) {
         SCOPED_TRACE(row.op);
         LogCapture log;
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         const Swept s = row.call(*f);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capture.take();
         auto d = kDefaults.find(row.op);
         EXPECT_EQ(s.result, d != kDefaults.end() ? d->second : 0);
         EXPECT_TRUE(s.outputsKept);
@@ -190,12 +191,12 @@ TEST_F(PlayerFacade, ConnectedOperationsForwardAndTheLoggingOnesStillLog) {
     sp<player::test::FakePlayer> service = published.service->players[0];
     service->result = 65535;
     LogCapture log;
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     EXPECT_EQ(f->getHdmiEdidVersionBySource(3), -1);
     service->result = 1;
     bool on = false;
     EXPECT_TRUE(f->getLcnOnOff(&on));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture2.take(), "");
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "PlayerImpl", "getHdmiEdidVersionBySource\n"), 1u);
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "PlayerImpl", "getLcnOnOff\n"), 1u);
     EXPECT_EQ(service->calls().size(), 2u);

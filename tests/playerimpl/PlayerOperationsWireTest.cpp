@@ -76,7 +76,7 @@ TEST(PlayerOperations, VideoCaptionsTuningRouteAndCountry) {
         ROW("getVideoStandard", 8, getVideoStandard(), ({}), 2, 2),
         ROW("getVideoStandardDetectionState", 9, getVideoStandardDetectionState(), ({}), 3, 3),
         ROW("doesCcExist", 10, doesCcExist(), ({}), 1, 1),
-        ROW("isHdmiMode", 11, isHdmiMode(), ({}), 0, 0),
+        ROW("isHdmiMode", 11, isHdmiMode(), ({}), 1, 1),
         ROW("isSignalStable", 12, isSignalStable(), ({}), 1, 1),
         ROW("startCc", 23, startCc(), ({}), 1, 1),
         ROW("setCcMode", 92, setCcMode(255), ({255}), 0, 0),

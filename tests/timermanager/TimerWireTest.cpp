@@ -197,12 +197,12 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
          {2025, 12, 31, 6, 30, 0, 2, 28, 65535, 255, 1}},
         {"setOnTime: the thirteen values in order, no antenna type", 27,
          [](TimerManager& t) {
-             const ST_TIME st = {2030, 1, 1, 7, 0, 0};
+             const ST_TIME st = {2030, 1, 2, 7, 8, 9};
              const TimerOnTimeTvDes desc = {28, 3, 0xFFFF, 200};
-             t.setOnTime(st, 3, desc, true, false, 6);
+             t.setOnTime(st, 4, desc, true, false, 6);
          },
-         {2030, 1, 1, 7, 0, 0, 3, 28, 65535, 200, 1, 0, 6},
-         "setOnTime 2030 1 1 7 0 0 3 28 0 65535 200 1 0 6", {}},
+         {2030, 1, 2, 7, 8, 9, 4, 28, 65535, 200, 1, 0, 6},
+         "setOnTime 2030 1 2 7 8 9 4 28 0 65535 200 1 0 6", {}},
         {"getOffModeStatus", 24,
          [](TimerManager& t) {
              ST_TIME st{};

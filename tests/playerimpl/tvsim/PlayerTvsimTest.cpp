@@ -2,6 +2,7 @@
 // suites' operations, the switches for the suites' failure paths, and the
 // death of the program.
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include <channelmanager/ChannelManager.h>
@@ -11,6 +12,7 @@
 
 #include "PlayerImplClientListener.h"
 #include "ServiceConnection.h"
+#include "StdoutCapture.h"
 #include "TvsimFixture.h"
 
 using namespace android;
@@ -46,11 +48,11 @@ protected:
         ASSERT_NE(player, nullptr);
         listener = new CountingListener(player);
         player->setListener(listener);
-        testing::internal::CaptureStdout();  // listener lines
+        capture = std::make_unique<lumo::test::StdoutCapture>();  // listener lines
     }
     void TearDown() override {
         if (player != nullptr) {
-            testing::internal::GetCapturedStdout();
+            capture.reset();
             player->setListener(nullptr);
             player->disconnect();
         }
@@ -58,6 +60,7 @@ protected:
     }
 
     sp<PlayerImpl> player;
+    std::unique_ptr<lumo::test::StdoutCapture> capture;
     sp<CountingListener> listener;
 };
 
