@@ -172,17 +172,34 @@ status_t ServiceManager::add(const String16& name, const sp<IBinder>& service, p
         status_t st = service->linkToDeath(this);
         if (st != OK) return st;
     }
+    sp<IBinder> replaced;  // dropped after the lock
     std::lock_guard<std::mutex> g(mLock);
     // Checked again: another registration may have come in meanwhile.
     status_t st = mayRegisterLocked(name, by);
-    if (st != OK) {
-        if (link) service->unlinkToDeath(this);
-        return st;
+    if (st != OK || (link && mLinked.count(service.get()) != 0)) {
+        if (link) service->unlinkToDeath(this);  // refused, or linked meanwhile
+        if (st != OK) return st;
+        link = false;
     }
     if (link) mLinked[service.get()] = service;
-    mServices[name] = Entry{service, by};
+    Entry& e = mServices[name];
+    replaced = std::move(e.binder);
+    e = Entry{service, by};
+    if (replaced == service) replaced.clear();
+    if (replaced != nullptr) replaced = unlinkIfUnusedLocked(replaced);
     mCond.notify_all();
     return OK;
+}
+
+sp<IBinder> ServiceManager::unlinkIfUnusedLocked(const sp<IBinder>& binder) {
+    for (const auto& e : mServices)
+        if (e.second.binder == binder) return nullptr;
+    auto it = mLinked.find(binder.get());
+    if (it == mLinked.end()) return binder;
+    binder->unlinkToDeath(this);
+    sp<IBinder> kept = std::move(it->second);
+    mLinked.erase(it);
+    return kept;
 }
 
 void ServiceManager::listPage(const String16& after, Parcel* reply) {

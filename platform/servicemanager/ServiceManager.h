@@ -63,6 +63,9 @@ private:
     // Whether `by` may register `name` now; mLock held.
     status_t mayRegisterLocked(const String16& name, const Registrant& by);
     void listPage(const String16& after, Parcel* reply);
+    // Forgets `binder` when no name refers to it any more: returns the
+    // reference for the caller to drop after the lock.
+    sp<IBinder> unlinkIfUnusedLocked(const sp<IBinder>& binder);
 
     uid_t mUid;
     std::mutex mLock;

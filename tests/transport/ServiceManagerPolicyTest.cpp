@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -111,6 +112,26 @@ TEST_F(ServiceManagerPolicyTest, RegistrationsPerProcessAreBounded) {
     EXPECT_EQ(sm->addService(String16("test.bound.0"), new BBinder), OK);
     auto other = ChildProcess::startRole("service", {"test.bound.other"});
     EXPECT_TRUE(BinderEnv::shared().waitForService("test.bound.other"));
+}
+
+class Counted : public BBinder {
+public:
+    explicit Counted(std::atomic<int>* gone) : mGone(gone) {}
+    ~Counted() override { ++*mGone; }
+
+private:
+    std::atomic<int>* mGone;
+};
+
+TEST_F(ServiceManagerPolicyTest, AReplacedObjectIsLetGo) {
+    constexpr int kRounds = 3 * int(kMaxPerProcess);
+    std::atomic<int> gone{0};
+    for (int i = 0; i < kRounds; ++i)
+        ASSERT_EQ(sm->addService(String16("test.swap"), new Counted(&gone)), OK);
+    // All but the one registered last.
+    EXPECT_TRUE(waitUntil([&] { return gone == kRounds - 1; })) << gone;
+    usleep(100 * 1000);
+    EXPECT_EQ(gone, kRounds - 1);
 }
 
 TEST_F(ServiceManagerPolicyTest, ListServicesHoldsEveryNameOnceAcrossPages) {
