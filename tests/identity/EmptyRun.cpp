@@ -1,17 +1,40 @@
 #include "EmptyRun.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
 
 #include "ProcessHarness.h"
 
+// argv[1]: a uid; runs argv[2] with the rest of the arguments as that uid
+// (and as its own group, with no others).
+LUMO_CHILD_ROLE(as_uid) {
+    if (argc < 3) return 126;
+    auto id = static_cast<uid_t>(strtoul(argv[1], nullptr, 10));
+    if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) {
+        perror("as_uid");
+        return 126;
+    }
+    execv(argv[2], argv + 2);
+    perror("execv");
+    return 127;
+}
+
 namespace identitytest {
+
+std::string asUid(const std::string& uid) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = '\0';
+    return std::string("'") + exe + "' --lumo-child as_uid " + uid;
+}
 
 namespace {
 

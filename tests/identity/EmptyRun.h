@@ -15,8 +15,11 @@ struct EmptyRun {
     std::string out, err;
 };
 
-// `launcher` goes before the program on its command line (e.g. setpriv and
-// its options); the run's files are named after `base`. With
+// A launcher (for runEmpty) that runs the program as `uid`.
+std::string asUid(const std::string& uid);
+
+// `launcher` goes before the program on its command line (e.g. asUid());
+// the run's files are named after `base`. With
 // `whileConnected`, the INI file is a named pipe: the program, connected,
 // waits for it while `whileConnected` runs.
 EmptyRun runEmpty(const std::string& base, const std::string& launcher = "",

@@ -40,7 +40,7 @@ TEST_F(OtherUid, AListedUidRunsTheProgramAgainstTvsim) {
     bool greeted = false;
     EmptyRun run = runEmpty(
         env.dir() + "/other-uid",
-        std::string("setpriv --reuid=") + kOtherUid + " --regid=" + kOtherUid + " --clear-groups",
+        asUid(kOtherUid),
         [&] {
             // An event reaches the program's own endpoint.
             greeted = lumo::test::waitUntil(
