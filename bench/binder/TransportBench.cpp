@@ -120,31 +120,79 @@ bool sendWithFd(int fd, const RawHeader& h, int passed) {
     return sendmsg(fd, &msg, MSG_NOSIGNAL) == ssize_t(sizeof h);
 }
 
-bool recvWithFd(int fd, RawHeader* h, int* passed) {
-    iovec iov{h, sizeof *h};
-    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int))];
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = ctl;
-    msg.msg_controllen = sizeof ctl;
-    if (recvmsg(fd, &msg, MSG_WAITALL | MSG_CMSG_CLOEXEC) != ssize_t(sizeof *h)) return false;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    *passed = -1;
-    if (c != nullptr && c->cmsg_type == SCM_RIGHTS) memcpy(passed, CMSG_DATA(c), sizeof(int));
-    return true;
-}
+// The raw server's reads: what has arrived in one call (a small message
+// whole), the rest of a large payload straight into place.
+class RawReader {
+public:
+    explicit RawReader(int fd) : mFd(fd), mBuf(64 * 1024) {}
+
+    // The next header, and the descriptor sent with it (-1 when none).
+    bool header(RawHeader* h, int* passed) {
+        while (mEnd - mStart < sizeof *h)
+            if (!fill()) return false;
+        memcpy(h, mBuf.data() + mStart, sizeof *h);
+        mStart += sizeof *h;
+        *passed = -1;
+        if (!mFds.empty()) {
+            *passed = mFds.front();
+            mFds.erase(mFds.begin());
+        }
+        return true;
+    }
+
+    bool payload(uint8_t* out, size_t n) {
+        size_t take = std::min(n, mEnd - mStart);
+        memcpy(out, mBuf.data() + mStart, take);
+        mStart += take;
+        return take == n || readFull(mFd, out + take, n - take);
+    }
+
+private:
+    bool fill() {
+        if (mStart > 0) {
+            memmove(mBuf.data(), mBuf.data() + mStart, mEnd - mStart);
+            mEnd -= mStart;
+            mStart = 0;
+        }
+        iovec iov{mBuf.data() + mEnd, mBuf.size() - mEnd};
+        alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * 4)];
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = ctl;
+        msg.msg_controllen = sizeof ctl;
+        ssize_t n = recvmsg(mFd, &msg, MSG_CMSG_CLOEXEC);
+        if (n <= 0) return false;
+        mEnd += size_t(n);
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+            size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int passed;
+                memcpy(&passed, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+                mFds.push_back(passed);
+            }
+        }
+        return true;
+    }
+
+    int mFd;
+    std::vector<uint8_t> mBuf;
+    size_t mStart = 0;
+    size_t mEnd = 0;
+    std::vector<int> mFds;
+};
 
 void serveRaw(int fd) {
+    RawReader reader(fd);
     std::vector<uint8_t> in, out;
     for (;;) {
         RawHeader h;
         int passed = -1;
-        if (!recvWithFd(fd, &h, &passed)) break;
+        if (!reader.header(&h, &passed)) break;
         RawHeader back{h.op, 0};
         if (h.op == kEcho || h.op == kOneway) {
             in.resize(h.len);
-            if (!readFull(fd, in.data(), h.len)) break;
+            if (!reader.payload(in.data(), h.len)) break;
             if (h.op == kOneway) continue;
             back.len = h.len;
             out.resize(sizeof back + h.len);
@@ -401,15 +449,18 @@ BENCHMARK(BM_RoundTrip)
 
 void BM_Oneway(benchmark::State& state) {
     std::vector<uint8_t> none;
-    // Each repetition ends once everything sent was served (one round trip,
-    // spread over its calls).
+    // Bursts of one-way calls, each ending once all of it was served (one
+    // round trip, spread over its calls): a sender far ahead of its peer is
+    // dropped by the layer, so the backlog stays bounded.
+    constexpr int kBurst = 128;
+    auto burst = [&](bool layer) {
+        for (int i = 0; i < kBurst; ++i) layer ? layerOneway() : rawOneway();
+        layer ? layerEcho(none) : rawEcho(none);
+    };
     for (auto _ : state) {
-        int n = std::max(callsFor(layerOneway), callsFor(rawOneway));
+        int n = std::max(callsFor([&] { burst(true); }), callsFor([&] { burst(false); }));
         report(state, measure([&](bool layer) {
-                   auto t0 = Clock::now();
-                   for (int i = 0; i < n; ++i) layer ? layerOneway() : rawOneway();
-                   layer ? layerEcho(none) : rawEcho(none);
-                   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+                   return timeCalls([&] { burst(layer); }, n) / kBurst;
                }));
     }
 }

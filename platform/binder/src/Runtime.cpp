@@ -1007,12 +1007,10 @@ void Runtime::warnOverflow(const std::string& peer, pid_t pid) {
 
 status_t Runtime::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
                            uint32_t flags) {
-    {
-        std::lock_guard<std::mutex> l(proxy->mLock);
-        if (!proxy->mAlive) {
-            if (reply) reply->freeData();
-            return DEAD_OBJECT;
-        }
+    // Without the proxy's lock: every thread calling the proxy reads it.
+    if (!proxy->mAlive.load(std::memory_order_acquire)) {
+        if (reply) reply->freeData();
+        return DEAD_OBJECT;
     }
     const std::string& owner = proxy->mOwner;
     // The owner takes calls only once it counts our reference.

@@ -1,6 +1,7 @@
 // Proxy of a binder object that lives in another process.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ private:
     const uint64_t mId;
     transport::Runtime* const mCreator;  // its references belong to that state
     mutable std::mutex mLock;
-    bool mAlive = true;
+    std::atomic<bool> mAlive{true};  // written under mLock
     bool mObitsSent = false;
     std::vector<Obituary> mObituaries;
     mutable bool mHaveDescriptor = false;
