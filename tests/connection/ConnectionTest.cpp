@@ -134,6 +134,55 @@ TEST_F(Connection, WithoutThePictureServiceTheLaterServicesAreNeverContacted) {
                      "ChannelManager DISCONNECT", "TimerManager DISCONNECT", "PipManager DISCONNECT"}));
 }
 
+// Each connection step left without its service: that step's text, without
+// a line break, right after the debug lines printed before it, and no later
+// connection.
+struct FailedStep {
+    const char* without;  // tvsim's short name of the missing service
+    const char* text;
+    int debugLines;        // "pPictureManager connect:" lines printed before the step
+    size_t stepsBefore;    // connection steps that tvsim saw before it
+};
+
+void PrintTo(const FailedStep& s, std::ostream* os) { *os << s.without; }
+
+class ConnectionFailure : public Connection, public ::testing::WithParamInterface<FailedStep> {};
+
+TEST_P(ConnectionFailure, PrintsTheStepsTextAndConnectsNoFurther) {
+    const FailedStep& step = GetParam();
+    start({"--without", step.without});
+    const std::string config = env.dir() + "/no-suites.ini";
+    { std::ofstream(config) << "[TSEnable]\n"; }
+    connectiontest::ProgramRun run(env.dir(), {config, "1"});
+    EXPECT_EQ(run.wait(), 0) << run.err();
+    std::string debug;
+    for (int i = 0; i < step.debugLines; ++i) debug += "pPictureManager connect:[^\n]+ int initIPC\\(\\) [0-9]+\n";
+    const std::string text = std::regex_replace(step.text, std::regex(R"([.])"), R"(\.)");
+    EXPECT_TRUE(std::regex_match(run.out(), std::regex(debug + text + "\\[TestCaseCount\\]:0 \n\\[KEMT\\]\\[Testend\\]\n")))
+        << run.out();
+    Lines steps = connectSteps();
+    // Before the TV step, the performance suite's source list connects the TV
+    // facade on its own (its operations connect the singleton on first use).
+    if (step.stepsBefore < 2 && !steps.empty() && steps.back() == "TvManager CONNECT") steps.pop_back();
+    EXPECT_EQ(steps, (Lines{kAllConnects.begin(), kAllConnects.begin() + step.stepsBefore}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachService, ConnectionFailure,
+    ::testing::Values(
+        FailedStep{"PipManager", "Fail to connect to PipManager service.", 0, 0},
+        FailedStep{"ScanManagerImpl", "Fail to connect to ScanManagerImpl service.", 0, 1},
+        FailedStep{"TvManager", "Fail to connect to TvManager service.", 0, 2},
+        FailedStep{"PlayerImpl", "Fail to connect to pPlayerImpl service.", 0, 4},
+        FailedStep{"ChannelManager", "Fail to connect to atvplayer service.", 0, 5},
+        FailedStep{"TimerManager", "Fail to connect to TimerManager service.", 0, 6},
+        FailedStep{"PictureManager", "Fail to connect to PictureManager service.", 1, 7},
+        FailedStep{"DatabaseManager", "Fail to connect to DatabaseManager service.", 2, 8},
+        FailedStep{"ParentalcontrolManager", "Fail to connect to ParentalcontrolManager service.", 2, 9},
+        FailedStep{"AudioManager", "Fail to connect to AudioManager service.", 2, 10},
+        FailedStep{"SubtitleManager", "Fail to connect to SubtitleManager service.", 2, 11}),
+    [](const ::testing::TestParamInfo<FailedStep>& info) { return std::string(info.param.without); });
+
 TEST_F(Connection, TvsimKilledUnderAConnectedRunNeitherCrashesNorHangsTheProgram) {
     start();
     auto run = connectiontest::ProgramRun::held(env.dir());

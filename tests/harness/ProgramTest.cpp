@@ -119,6 +119,8 @@ const std::string kConfigLines = "(" + escape("\33[1;33m[KEMT]TSEnable:") + "[A-
                                  escape("\33[m \n") + ")*";
 
 const std::string kEmptyRun = "[TestCaseCount]:0 \n[KEMT][Testend]\n";
+// The end of a run of all six registered suites: their cases add up to 19.
+const std::string kAllSuitesEnd = "[TestCaseCount]:19 \n[KEMT][Testend]\n";
 // The configuration's one suite: the performance suite, its measurements off.
 const std::string kPerformanceRun = "[KEMT][TestSuite_Performance_LUMO][Test Case 1][NoSettingUser][Start]\n"
                                     "[KEMT][TestSuite_Performance_LUMO][Test Case 1][Pass][Result]\n"
@@ -199,6 +201,7 @@ TEST(ProgramRunsAll, WithNoArgumentOrThree) {
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + kConnected))) << r.out;
         EXPECT_EQ(missingSuiteLines(r.out), "") << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex(escape(kAllSuitesEnd) + "$"))) << r.out;
         EXPECT_TRUE(std::regex_search(withoutLogLines(r.err), std::regex("^" + notices("(null)", "0", "(null)"))))
             << r.err;
     }
