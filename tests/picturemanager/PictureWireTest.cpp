@@ -484,9 +484,9 @@ TEST(PictureWire, VideoPathMotionAndPanelSignalCarryTheirValues) {
         {"enableXvyccCompensation gives the service's result",
          87,
          1,
-         [](P& p) { EXPECT_TRUE(p.enableXvyccCompensation(true, 1)); },
-         {1, 1},
-         {1, 1}},
+         [](P& p) { EXPECT_TRUE(p.enableXvyccCompensation(true, 2)); },
+         {1, 2},
+         {1, 2}},
         {"getScalerMotion", 98, 255, [](P& p) { EXPECT_EQ(p.getScalerMotion(), 255); }, {}, {}},
         {"isSupportedZoom", 100, 1, [](P& p) { EXPECT_TRUE(p.isSupportedZoom()); }, {}, {}},
         {"setxvYCCEnable",
@@ -863,23 +863,23 @@ TEST(PictureWire, PqModelAdvanceColourAndGammaCarryTheirValues) {
          1,
          [](P& p) {
              int32_t mins[3] = {9, 9, 9}, maxs[3] = {9, 9, 9};
-             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_HSY_SATURATION, 1, mins, maxs, 2};
+             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_HSY_SATURATION, 4, mins, maxs, 2};
              EXPECT_TRUE(p.getPqRange(&info));
-             EXPECT_EQ(std::vector<int32_t>(mins, mins + 3), (std::vector<int32_t>{0, 1, 9}));
-             EXPECT_EQ(std::vector<int32_t>(maxs, maxs + 3), (std::vector<int32_t>{0, 1, 9}));
+             EXPECT_EQ(std::vector<int32_t>(mins, mins + 3), (std::vector<int32_t>{-10, -20, 9}));
+             EXPECT_EQ(std::vector<int32_t>(maxs, maxs + 3), (std::vector<int32_t>{10, 20, 9}));
          },
-         {1, 1, 2},
-         {1, 1, 2},
-         {0, 0, 1, 1}},
+         {1, 4, 2},
+         {1, 4, 2},
+         {-10, 10, -20, 20}},
         {"getPqRange of 0 reads only the result",
          146,
          1,
          [](P& p) {
-             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_GAMMA, 0, nullptr, nullptr, 0};
+             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_GAMMA, 5, nullptr, nullptr, 0};
              EXPECT_TRUE(p.getPqRange(&info));
          },
-         {3, 0, 0},
-         {3, 0, 0}},
+         {3, 5, 0},
+         {3, 5, 0}},
         {"setPqValue",
          147,
          1,
@@ -1204,9 +1204,9 @@ TEST(PictureWire, RefusedLengthsLeaveTheCallersValues) {
     EXPECT_FALSE(proxy->getAdvanceColor(colours, 17, E_LUMO_HSB_HUE));
     EXPECT_EQ(colours[16], 0);
     EXPECT_EQ(service->calls, 0);
-    service->outs = {4, 4};
+    service->outs = {4, 6};
     proxy->getDlcLumArray(lum.data(), 2);
-    EXPECT_EQ(lum[1], 4) << "a served length still reads";
+    EXPECT_EQ(lum[1], 6) << "a served length still reads";
 }
 
 TEST(PictureWire, HdrAttributesTravelInTheCallersParcels) {
@@ -1378,11 +1378,11 @@ TEST(PictureCallbackWire, EveryEventReachesItsOperationWithTraceLines) {
          {"PostEvent_4K2KPhotoDisableDualview", {3, -1}}},
         {"disable travelingmode",
          7,
-         [](IPictureManagerClient& c) { c.PostEvent_4K2KPhotoDisableTravelingmode(4, 4); },
-         {4, 4},
+         [](IPictureManagerClient& c) { c.PostEvent_4K2KPhotoDisableTravelingmode(4, 44); },
+         {4, 44},
          "Send EVENT_4K2K_PHOTO_DISABLE_TRAVELINGMODE\n"
          "Receive EVENT_4K2K_PHOTO_DISABLE_TRAVELINGMODE\n",
-         {"PostEvent_4K2KPhotoDisableTravelingmode", {4, 4}}},
+         {"PostEvent_4K2KPhotoDisableTravelingmode", {4, 44}}},
     };
     for (const EventRow& row : rows) {
         SCOPED_TRACE(row.name);

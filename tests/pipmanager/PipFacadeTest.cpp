@@ -67,10 +67,10 @@ struct FacadeRow {
 TEST_F(PipFacade, EveryOperationForwardsOrGivesItsDefault) {
     PipTravelingModeInfo mode{};
     PipMemoryTravelingInfo mem{};
-    PipTravelingEngineCaps caps{1, 6, false, false};
+    PipTravelingEngineCaps caps{1, 6, true, false};
     bool list[kPipMaxSubInputSources];
     int32_t n = 5;
-    const PipVideoWindowType w{200, 200, 800, 800};
+    const PipVideoWindowType w{210, 120, 800, 450};
     const FacadeRow rows[] = {
         {"disablePip", 1, [](PipManager& p) { EXPECT_TRUE(p.disablePip(0)); },
          [](PipManager& p) { EXPECT_FALSE(p.disablePip(0)); }},
