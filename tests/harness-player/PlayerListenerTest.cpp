@@ -60,14 +60,14 @@ TEST_F(PlayerListener, AnalogueEventsPrintNarrowedValuesAndEndTheWaitAtTheEnd) {
     };
     const Row rows[] = {
         {"percent 100", {100, 474250, 10, 9, 1}, atvLines("100", "474250", "10", "9", "1"), true},
-        {"percent 99 at 876250", {99, 876250, 0, 0, 0}, atvLines("99", "876250", "0", "0", "0"), false},
-        {"percent 0 at 876251", {0, 876251, 0, 0, 1}, atvLines("0", "876251", "0", "0", "1"), true},
-        {"percent 200 reads -56", {200, 1000, 1, 1, 1}, atvLines("-56", "1000", "1", "1", "1"), false},
-        {"percent 356 reads 100", {356, 1000, 1, 1, 1}, atvLines("100", "1000", "1", "1", "1"), true},
+        {"percent 99 at 876250", {99, 876250, 3, 4, 0}, atvLines("99", "876250", "3", "4", "0"), false},
+        {"percent 0 at 876251", {0, 876251, 11, 12, 1}, atvLines("0", "876251", "11", "12", "1"), true},
+        {"percent 200 reads -56", {200, 1000, 5, 6, 1}, atvLines("-56", "1000", "5", "6", "1"), false},
+        {"percent 356 reads 100", {356, 1000, 7, 8, 1}, atvLines("100", "1000", "7", "8", "1"), true},
         {"counts of 65535 and 65534 read -1 and -2", {5, 1000, 65535, 65534, 2},
          atvLines("5", "1000", "-1", "-2", "1"), false},
-        {"frequency -1 prints unsigned, compares signed", {5, -1, 0, 0, 0},
-         atvLines("5", "4294967295", "0", "0", "0"), false},
+        {"frequency -1 prints unsigned, compares signed", {5, -1, 9, 10, 0},
+         atvLines("5", "4294967295", "9", "10", "0"), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -101,8 +101,8 @@ TEST_F(PlayerListener, DigitalEventsEndTheWaitOnScanEnd) {
          dtvLines({"9", "30", "100", "5", "2", "1", "80", "90", "474000", "7"}), false},
         {"RF channel 300 reads 44, 16-bit counts wrap", {1, 300, 256, 65536, 65537, 0, 0, 0, -1, -1},
          dtvLines({"1", "44", "0", "0", "1", "0", "0", "0", "-1", "4294967295"}), false},
-        {"status 8 with any other values", {8, 300, 50, 1, 1, 1, 1, 1, 1, 1},
-         dtvLines({"8", "44", "50", "1", "1", "1", "1", "1", "1", "1"}), true},
+        {"status 8 with any other values", {8, 300, 50, 11, 12, 13, 14, 15, 16, 17},
+         dtvLines({"8", "44", "50", "11", "12", "13", "14", "15", "16", "17"}), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
