@@ -157,8 +157,9 @@ LUMO_CHILD_ROLE(stall_nonreader) {
     }
 }
 
-// Child: an endpoint that accepts and never answers, and `frames` calls to
-// the endpoint at argv[1] each carrying one of its binders.
+// Child: an endpoint that accepts and never answers, and argv[2] calls to
+// the endpoint at argv[1], each on a connection of its own and carrying one
+// of its binders.
 LUMO_CHILD_ROLE(stall_silent_owner) {
     const std::string owner = ownName(false, "0000dead");
     int listenFd = rawListen(endpointIn(getenv("LUMO_BINDER_DIR"), owner));
@@ -170,10 +171,13 @@ LUMO_CHILD_ROLE(stall_silent_owner) {
             if (fd >= 0) held.push_back(fd);
         }
     }).detach();
-    int fd = rawConnect(argv[1]);
-    if (fd < 0) return 3;
-    sendAll(fd, hello());
-    for (int i = 0; i < atoi(argv[2]); ++i) sendAll(fd, pingCarrying(owner, 0x5100 + uint64_t(i)));
+    std::vector<int> fds;  // one call on each, served at once
+    for (int i = 0; i < atoi(argv[2]); ++i) {
+        int fd = rawConnect(argv[1]);
+        if (fd < 0) return 3;
+        sendAll(fd, concat({hello(), pingCarrying(owner, 0x5100 + uint64_t(i))}));
+        fds.push_back(fd);
+    }
     for (;;) pause();
 }
 
