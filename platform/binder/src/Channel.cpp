@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -126,6 +127,10 @@ private:
         for (;;) {
             epoll_event evs[16];
             int n = epoll_wait(mEpoll, evs, 16, -1);
+            if (n < 0 && errno != EINTR) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
             for (int i = 0; i < n; ++i) {
                 std::shared_ptr<Channel> ch;
                 {
@@ -159,6 +164,8 @@ private:
 
 std::mutex ChannelWriter::sLock;
 ChannelWriter* ChannelWriter::sWriter = nullptr;
+
+void startChannelWriter() { ChannelWriter::get(); }
 
 Channel::Channel(int fd) : mFd(fd), mForks(forkCount()) {}
 

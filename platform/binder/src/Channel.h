@@ -68,5 +68,9 @@ private:
     uint64_t mId = 0;
 };
 
+// Starts this process's writer thread ahead of need (it takes a descriptor,
+// which may be short when a channel first fills).
+void startChannelWriter();
+
 }  // namespace transport
 }  // namespace android

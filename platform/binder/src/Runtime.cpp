@@ -305,6 +305,7 @@ Runtime::Runtime()
     timerfd_settime(mTimerFd, 0, &every, nullptr);
     addSource(new Source(Source::kTimer, mTimerFd));
     mReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    startChannelWriter();
     mName = uniqueName(mForeign);
 }
 
