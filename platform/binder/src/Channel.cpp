@@ -118,7 +118,7 @@ private:
     ChannelWriter() : mForks(forkCount()) {
         mEpoll = epoll_create1(EPOLL_CLOEXEC);
         std::thread([this] {
-            pthread_setname_np(pthread_self(), "binder:writer");
+            pthread_setname_np(pthread_self(), "binder-writer");
             loop();
         }).detach();
     }
