@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include <android/log.h>
 #include <binder/Binder.h>
 #include <binder/Parcel.h>
 
@@ -16,6 +18,14 @@ inline void touch(const void* p, size_t n) {
     uint8_t acc = 0;
     for (size_t i = 0; i < n; ++i) acc ^= b[i];
     gSink = acc;
+}
+
+// Log lines are formatted (so the sanitizers see the arguments) and dropped:
+// printed, they would drown the fuzzer's own output and slow it down.
+inline void quietLogs() {
+    __android_log_set_logger([](const struct __android_logger_data*, const char* message) {
+        touch(message, strlen(message));
+    });
 }
 
 // The remote end of a proxy: every reply is the fuzzer's payload.
