@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "Descriptors.h"
 #include "ChannelDouble.h"
 #include "PatternTestSupport.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using channeltest::ChannelDouble;
@@ -61,15 +63,15 @@ TEST_F(ChannelFacade, CallbackStubTracesAndHandsEventsToTheListener) {
         for (int32_t v : {5, 6, 7}) data.writeInt32(v);
         return callback->transact(code, data, &reply);
     };
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     EXPECT_EQ(send(1, IChannelManagerClient::descriptor), NO_ERROR) << "no listener: dropped";
     sp<ListenerDouble> listener = new ListenerDouble();
     channel->setListener(listener);
     EXPECT_EQ(send(1, IChannelManagerClient::descriptor), NO_ERROR);
-    EXPECT_EQ(send(1, String16("tarvo.IChannelManager")), -1);
+    EXPECT_EQ(send(1, String16(lumo::test::descriptor::kChannelManager)), -1);
     LogCapture log;
     EXPECT_EQ(send(3, IChannelManagerClient::descriptor), UNKNOWN_TRANSACTION);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture.take(),
               "Receive EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n"
               "Receive EVENT_NOTIFY_TEMPLATE\n");
     EXPECT_EQ(log.count(ANDROID_LOG_WARN, "IChannelManagerClient", "Receive unknown code(00000003)\n"),
@@ -87,10 +89,10 @@ TEST_F(ChannelFacade, ReferenceServicesAreNotImplemented) {
     ASSERT_NE(channel, nullptr);
     GetServiceInfos infos;
     infos.info[0].serviceName = String8("mine");
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     EXPECT_EQ(channel->getNvodReferenceServicesCount(), 4);
     channel->getNvodReferenceServicesInfo(8, infos);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not Implement\nNot Implement\n");
+    EXPECT_EQ(capture2.take(), "Not Implement\nNot Implement\n");
     EXPECT_EQ(service->ops[0]->seen, std::vector<std::string>{"getNvodReferenceServicesCount()"});
     EXPECT_EQ(infos.info[0].serviceName, String8("mine"));
 }
@@ -188,9 +190,9 @@ TEST_F(ChannelFacade, WithoutAnInterfaceEachOperationAnswersItsDefaultAndText) {
         for (size_t k = 0; k < defaultRows().size(); ++k) {
             SCOPED_TRACE(k);
             const DefaultRow& row = defaultRows()[k];
-            testing::internal::CaptureStdout();
+            lumo::test::StdoutCapture capture3;
             row.call(*facade);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            EXPECT_EQ(capture3.take(),
                       row.line != nullptr ? std::string(row.line) + "\n" : std::string());
         }
     }
@@ -204,9 +206,9 @@ TEST_F(ChannelFacade, ServiceSideProxiesReachTheClientAndTheService) {
     sp<ListenerDouble> listener = new ListenerDouble();
     channel->setListener(listener);
     ProxyThrough<IChannelManagerClient> events(IInterface::asBinder(service->clients[0]));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture4;
     events.proxy->PostEvent_Template(5, -6, 7);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capture4.take(),
               "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n");
     EXPECT_TRUE(isCall(events.tap->lastCall(), 1, IChannelManagerClient::descriptor, {5, -6, 7}));
     ASSERT_EQ(listener->seen.size(), 1u);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Descriptors.h"
 #include "ChannelDouble.h"
 #include "RecordingBinder.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using channeltest::ChannelDouble;
@@ -46,14 +48,14 @@ ProgramInfo sampleProgram() {
     p.queryIndex = 11;
     p.number = 12;
     p.majorNum = 65535;
-    p.minorNum = 2;
+    p.minorNum = 14;
     p.progId = 70000;
     p.favorite = -1;
     p.isLock = true;
     p.isScramble = true;
     p.isVisible = true;
     p.isHide_Guide = true;
-    p.serviceType = -1;
+    p.serviceType = -5;
     p.screenMuteStatus = 3;
     p.serviceName = String8("BBC ONE");
     p.transportStreamId = 4;
@@ -65,18 +67,18 @@ ProgramInfo sampleProgram() {
 
 // The sample's three wire orders, value by value.
 void byCriteria(Parcel& p) {
-    for (int32_t v : {11, 12, 65535, 2, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -1, 3, 474000, 4, 4165, 2}) {
+    for (int32_t v : {11, 12, 65535, 14, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -5, 3, 474000, 4, 4165, 2}) {
         p.writeInt32(v);
     }
     p.writeString8(String8("BBC ONE"));
 }
 void byIndex(Parcel& p) {
-    for (int32_t v : {12, 65535, 2, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -1}) p.writeInt32(v);
+    for (int32_t v : {12, 65535, 14, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -5}) p.writeInt32(v);
     p.writeString8(String8("BBC ONE"));
     for (int32_t v : {4, 3, 474000, 4165, 2}) p.writeInt32(v);
 }
 void current(Parcel& p) {
-    for (int32_t v : {12, 65535, 2, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -1, 3}) p.writeInt32(v);
+    for (int32_t v : {12, 65535, 14, 70000, -1, 1, 0, 1, 0, 1, 0, 1, -5, 3}) p.writeInt32(v);
     p.writeString8(String8("BBC ONE"));
     for (int32_t v : {4, 474000, 4165, 2}) p.writeInt32(v);
 }
@@ -121,8 +123,8 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
          "addProgramToFavorite(1,2,-1,70000)"},
         {"changeToFirstService", 3, words({2, 4}),
          [](auto& c, auto&) { EXPECT_TRUE(c.changeToFirstService(2, 4)); }, "changeToFirstService(2,4)"},
-        {"genMixProgList", 34, words({0}), [](auto& c, auto&) { EXPECT_TRUE(c.genMixProgList(false)); },
-         "genMixProgList(false)"},
+        {"genMixProgList", 34, words({1}), [](auto& c, auto&) { EXPECT_TRUE(c.genMixProgList(true)); },
+         "genMixProgList(true)"},
         {"deleteProgramFromFavorite", 4, words({1, 2, 3, 4}),
          [](auto& c, auto&) { c.deleteProgramFromFavorite(1, 2, 3, 4); },
          "deleteProgramFromFavorite(1,2,3,4)"},
@@ -133,16 +135,16 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
          "getProgramAttribute(1,2,-3,-4)"},
         {"getProgramCount", 17, words({2}), [](auto& c, auto&) { EXPECT_EQ(c.getProgramCount(2), -7); },
          "getProgramCount(2)"},
-        {"getProgramInfo by criteria", 6, words({1, 2, 1, -1, 5, -1, 3}),
+        {"getProgramInfo by criteria", 6, words({21, 22, -23, 24, -25, 26, 27}),
          [](auto& c, auto& d) {
              d.info = sampleProgram();
-             ProgramInfoQueryCriteria q{1, 2, 1, -1, 5, -1};
+             ProgramInfoQueryCriteria q{21, 22, -23, 24, -25, 26};
              ProgramInfo got{};
-             c.getProgramInfo(q, 3, &got);
+             c.getProgramInfo(q, 27, &got);
              EXPECT_EQ(got.queryIndex, 11);
              expectSameProgram(got, sampleProgram());
          },
-         "getProgramInfo(1,2,1,-1,5,-1,3)", byCriteria},
+         "getProgramInfo(21,22,-23,24,-25,26,27)", byCriteria},
         {"getProgramName replaces the caller's name", 16, words({5, 1, -2}),
          [](auto& c, auto&) {
              String8 name("previous");
@@ -151,15 +153,15 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
          },
          "getProgramName(5,1,-2,\"\")", [](Parcel& p) { p.writeString8(String8("BBC")); }},
         {"moveProgram", 15, words({1, 2}), [](auto& c, auto&) { c.moveProgram(1, 2); }, "moveProgram(1,2)"},
-        {"programDown", 12, words({0}), [](auto& c, auto&) { c.programDown(0); }, "programDown(0)"},
+        {"programDown", 12, words({6}), [](auto& c, auto&) { c.programDown(6); }, "programDown(6)"},
         {"programUp", 11, words({1}), [](auto& c, auto&) { c.programUp(1); }, "programUp(1)"},
         {"returnToPreviousProgram", 7, words({}), [](auto& c, auto&) { c.returnToPreviousProgram(); },
          "returnToPreviousProgram()"},
         {"selectProgram by number sign-extends", 8, words({5, -1, -2}),
          [](auto& c, auto&) { c.selectProgram(5, int8_t(-1), int16_t(-2)); }, "selectProgram(5,-1,-2)"},
-        {"setProgramAttribute", 13, words({1, 2, 3, 4, 1}),
-         [](auto& c, auto&) { c.setProgramAttribute(1, 2, 3, 4, true); },
-         "setProgramAttribute(1,2,3,4,true)"},
+        {"setProgramAttribute", 13, words({5, 2, 3, 4, 1}),
+         [](auto& c, auto&) { c.setProgramAttribute(5, 2, 3, 4, true); },
+         "setProgramAttribute(5,2,3,4,true)"},
         {"setProgramName", 5, wordsThenName({1, -2, 3}, "News"),
          [](auto& c, auto&) { c.setProgramName(1, int16_t(-2), 3, String8("News")); },
          "setProgramName(1,-2,3,\"News\")"},
@@ -174,9 +176,9 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
         {"selectProgram by id", 37, words({-1}),
          [](auto& c, auto&) { EXPECT_TRUE(c.selectProgram(uint32_t(0xFFFFFFFF))); },
          "selectProgramByID(4294967295)"},
-        {"selectProgram by major and minor zero-extends", 22, words({65535, 1}),
-         [](auto& c, auto&) { EXPECT_TRUE(c.selectProgram(uint16_t(65535), uint16_t(1))); },
-         "selectProgramByMajorMinor(65535,1)"},
+        {"selectProgram by major and minor zero-extends", 22, words({65535, 3}),
+         [](auto& c, auto&) { EXPECT_TRUE(c.selectProgram(uint16_t(65535), uint16_t(3))); },
+         "selectProgramByMajorMinor(65535,3)"},
         {"setProgramName by major and minor", 23, wordsThenName({65535, 1}, "News"),
          [](auto& c, auto&) { c.setProgramName(uint16_t(65535), uint16_t(1), String8("News")); },
          "setProgramNameByMajorMinor(65535,1,\"News\")"},
@@ -213,16 +215,16 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
          "deleteChannelInformationByRf(-3)"},
         {"getCurrentChannelInformation", 31, words({}),
          [](auto& c, auto& d) {
-             d.channel = ChannelInfo{7, 1, -2, 70000, 9};
+             d.channel = ChannelInfo{7, 8, -2, 70000, 9};
              ChannelInfo got{};
              c.getCurrentChannelInformation(&got);
              EXPECT_EQ(got.major_num, 7);
-             EXPECT_EQ(got.minor_num, 1);
+             EXPECT_EQ(got.minor_num, 8);
              EXPECT_EQ(got.m_u8RFCh, -2);
              EXPECT_EQ(got.m_u32ProgID, 70000);
              EXPECT_EQ(got.m_u32ID, 9);
          },
-         "getCurrentChannelInformation()", words({7, 1, -2, 70000, 9})},
+         "getCurrentChannelInformation()", words({7, 8, -2, 70000, 9})},
         {"changeProgramList", 32, words({}), [](auto& c, auto&) { EXPECT_TRUE(c.changeProgramList()); },
          "changeProgramList()"},
         {"getProgramInfoById passes the caller's parcels", 33, words({42}),
@@ -246,9 +248,9 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
         service->i = -7;
         service->s = String8("BBC");
         ProxyThrough<IChannelManager> wire(service);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         row.act(*wire.proxy, *service);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "proxy and stub print nothing";
+        EXPECT_EQ(capture.take(), "") << "proxy and stub print nothing";
         ASSERT_EQ(wire.tap->callCount(), 1u);
         EXPECT_TRUE(isCall(wire.tap->lastCall(), row.code,
                            requestBytes(IChannelManager::descriptor, row.request)));
@@ -265,7 +267,7 @@ TEST(ChannelWire, StubRefusesAWrongTokenAndLeavesUnknownCodesToTheBase) {
         SCOPED_TRACE(code);
         sp<ChannelDouble> service = new ChannelDouble();
         Parcel data, reply;
-        data.writeInterfaceToken(String16("tarvo.IChannelManagerClient"));
+        data.writeInterfaceToken(String16(lumo::test::descriptor::kChannelManagerClient));
         data.writeInt32(1);
         bool hasCase = code >= 1 && code <= 37 && code != 19;
         EXPECT_EQ(IInterface::asBinder(sp<IChannelManager>(service))->transact(code, data, &reply),

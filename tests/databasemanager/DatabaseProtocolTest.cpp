@@ -15,6 +15,7 @@
 #include "DatabaseDoubles.h"
 #include "PatternTestSupport.h"
 #include "RecordingBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using dbtest::OpsDouble;
@@ -60,7 +61,7 @@ TEST(DatabaseProtocol, ProxiesWriteTokenAndArgumentsPerCode) {
          [&](IDatabaseManager& d) { d.getCustomerSqlDbTableName(7, s); }, {7}},
         {"getCustomerSqlDbPathInfo", 7,
          [&](IDatabaseManager& d) { d.getCustomerSqlDbPathInfo(-8, s); }, {-8}},
-        {"setRecoveryDbFlag", 8, [](IDatabaseManager& d) { d.setRecoveryDbFlag(false); }, {0}},
+        {"setRecoveryDbFlag", 8, [](IDatabaseManager& d) { d.setRecoveryDbFlag(true); }, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,19 +250,19 @@ TEST(DatabaseProtocol, CallbackTracesAndDelivers) {
     data.writeInt32(0);
     data.writeInt32(1);
     data.writeInt32(2);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     EXPECT_EQ(-1, client->transact(1, data, &reply));
     fflush(stdout);
-    EXPECT_EQ("Receive NOTIFY_CALLBACK\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("Receive NOTIFY_CALLBACK\n", capture.take());
     EXPECT_TRUE(client->seen.empty());
 
     // The proxy's line comes even when the call fails.
     sp<RemoteStandIn> dead = new RemoteStandIn(client);
     dead->kill();
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     interface_cast<IDatabaseManagerClient>(dead)->PostEvent_Template(1, 2, 3);
     fflush(stdout);
-    EXPECT_EQ("Send EVENT_NOTIFY_TEMPLATE\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("Send EVENT_NOTIFY_TEMPLATE\n", capture2.take());
     EXPECT_TRUE(client->seen.empty());
 }
 

@@ -9,9 +9,11 @@
 #include <log/log.h>
 #include <scanmanagerimpl/ScanManagerImpl.h>
 
+#include "Descriptors.h"
 #include "PatternTestSupport.h"
 #include "ScanDouble.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::isCall;
@@ -57,10 +59,10 @@ TEST_F(ScanFacade, ConnectedFacadeForwardsToItsOwnInterface) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(lookups, 1);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture;
     EXPECT_TRUE(a->setAutoTuningStart(100, 45000, 860000, 0));
     EXPECT_EQ(b->getCurrentFrequency(), 5);
-    testing::internal::GetCapturedStdout();
+    capture.take();
     EXPECT_EQ(service->ops[0]->last(), "setAutoTuningStart(100,45000,860000,0)");
     EXPECT_EQ(service->ops[1]->last(), "getCurrentFrequency()");
 }
@@ -80,7 +82,7 @@ TEST_F(ScanFacade, CallbackStubHandsEventsToTheListener) {
     sp<ListenerDouble> listener = new ListenerDouble();
     EXPECT_EQ(scan->setListener(listener), NO_ERROR);
     EXPECT_EQ(send(1, IScanManagerImplClient::descriptor), NO_ERROR);
-    EXPECT_EQ(send(1, String16("tarvo.IScanManagerImpl")), -1);
+    EXPECT_EQ(send(1, String16(lumo::test::descriptor::kScanManagerImpl)), -1);
     LogCapture log;
     EXPECT_EQ(send(2, IScanManagerImplClient::descriptor), UNKNOWN_TRANSACTION);
     EXPECT_EQ(log.count(ANDROID_LOG_WARN, "IScanManagerImplClient", "Receive unknown code(00000002)\n"),
@@ -215,10 +217,10 @@ TEST_F(ScanFacade, WithoutAnInterfaceEveryOperationAnswersItsDefault) {
     closed->disconnect();
     service->remotes[1]->kill();
 
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture2;
     expectDefaults(*closed);
     expectDefaults(*orphan);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no proxy was reached";
+    EXPECT_EQ(capture2.take(), "") << "no proxy was reached";
     EXPECT_EQ(service->ops[0]->seen, std::vector<std::string>{"disconnect()"});
     EXPECT_TRUE(service->ops[1]->seen.empty());
 }
@@ -229,9 +231,9 @@ TEST_F(ScanFacade, ServiceSideProxiesReachTheClientAndTheService) {
     sp<ListenerDouble> listener = new ListenerDouble();
     scan->setListener(listener);
     ProxyThrough<IScanManagerImplClient> events(IInterface::asBinder(service->clients[0]));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture3;
     events.proxy->PostEvent_Template(5, -6, 7);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(capture3.take(), "");
     EXPECT_TRUE(isCall(events.tap->lastCall(), 1, IScanManagerImplClient::descriptor, {5, -6, 7}));
     ASSERT_EQ(listener->seen.size(), 1u);
     EXPECT_EQ(listener->seen[0], (std::array<int32_t, 4>{1, 5, -6, 7}));

@@ -1,6 +1,7 @@
 // The scan and channel clients against the simulated services in another
 // process: tuning events reach a player client on a binder pool thread,
 // channel stepping and selection, and the death of the service mid-scan.
+#include <memory>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -25,6 +26,7 @@
 #include "ProcessHarness.h"
 #include "ServiceConnection.h"
 #include "ScanService.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::BinderEnv;
@@ -136,10 +138,10 @@ protected:
         mChannel = ChannelManager::connect();
         ASSERT_NE(mScan, nullptr);
         ASSERT_NE(mChannel, nullptr);
-        testing::internal::CaptureStdout();  // the scan client's trace lines
+        mCapture = std::make_unique<lumo::test::StdoutCapture>();  // the scan client's trace lines
     }
     void TearDown() override {
-        testing::internal::GetCapturedStdout();
+        mCapture.reset();
         if (mScan != nullptr) mScan->disconnect();
         if (mChannel != nullptr) mChannel->disconnect();
         mScan.clear();
@@ -152,6 +154,7 @@ protected:
 
     std::unique_ptr<ChildProcess> mChild;
     sp<EventSink> mSink;
+    std::unique_ptr<lumo::test::StdoutCapture> mCapture;
     sp<ScanManagerImpl> mScan;
     sp<ChannelManager> mChannel;
 };

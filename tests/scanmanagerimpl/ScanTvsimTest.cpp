@@ -1,6 +1,7 @@
 // The scan and channel clients against the tvsim program: a scan ends with
 // the events the harness's player listener waits for, and a channel change
 // ends with the TV's unmute stamp.
+#include <memory>
 #include <atomic>
 
 #include <channelmanager/ChannelManager.h>
@@ -12,6 +13,7 @@
 #include "PlayerImplClientListener.h"
 #include "ServiceConnection.h"
 #include "TvsimFixture.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::waitUntil;
@@ -30,16 +32,17 @@ protected:
         ASSERT_NE(scan, nullptr);
         ASSERT_NE(channel, nullptr);
         player->setListener(new PlayerImplClientListener(player));
-        testing::internal::CaptureStdout();  // trace and listener lines
+        mCapture = std::make_unique<lumo::test::StdoutCapture>();  // trace and listener lines
     }
     void TearDown() override {
-        testing::internal::GetCapturedStdout();
+        mCapture.reset();
         if (scan != nullptr) scan->disconnect();
         if (channel != nullptr) channel->disconnect();
         if (player != nullptr) player->disconnect();
         tvsimtest::TvsimTest::TearDown();
     }
 
+    std::unique_ptr<lumo::test::StdoutCapture> mCapture;
     sp<PlayerImpl> player;
     sp<ScanManagerImpl> scan;
     sp<ChannelManager> channel;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Descriptors.h"
 #include "RecordingBinder.h"
 #include "ScanDouble.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::isCall;
@@ -32,35 +34,35 @@ std::string both(const std::string& name) { return "Send " + name + "\nReceive "
 AtvProgramData sampleAtv() {
     AtvProgramData d{};
     d.finetune = -3;
-    for (int k = 0; k < 5; ++k) d.listPage[k] = int16_t(100 * k - 1);
+    for (int k = 0; k < 5; ++k) d.listPage[k] = int16_t(k % 2 ? 11 + k : -11 - k);
     d.name = String8("ARD");
     d.pll = 0x12345678;
     d.sort = -2;
     d.misc.bIsAutoColorSystem = true;
     d.misc.eAudioMode = -1;
     d.misc.eAudioStandard = 4;
-    d.misc.eMedium = true;
-    d.misc.eVideoStandard = 2;
+    d.misc.eMedium = false;
+    d.misc.eVideoStandard = 6;
     d.misc.eVolumeCompensation = -5;
-    d.misc.isAutoFrequencyTuning = false;
-    d.misc.isDirectTuned = true;
-    d.misc.isDualAudioSelected = 1;
-    d.misc.isHide = false;
-    d.misc.isLock = true;
+    d.misc.isAutoFrequencyTuning = true;
+    d.misc.isDirectTuned = false;
+    d.misc.isDualAudioSelected = 8;
+    d.misc.isHide = true;
+    d.misc.isLock = false;
     d.misc.isRealtimeAudioDetectionEnabled = true;
     d.misc.isSkip = false;
     d.misc.u8AutoFrequencyTuningOffset = -300;
     d.misc.u8ChannelNumber = 300;
-    d.misc.u8Favorite = -1;
+    d.misc.u8Favorite = -9;
     d.misc.unused = 7;
     return d;
 }
 
 // The wire order of an AtvProgramData, written value by value.
 void writeSampleAtv(Parcel& p) {
-    for (int32_t v : {-3, -1, 99, 199, 299, 399}) p.writeInt32(v);
+    for (int32_t v : {-3, -11, 12, -13, 14, -15}) p.writeInt32(v);
     p.writeString8(String8("ARD"));
-    for (int32_t v : {0x12345678, -2, 1, -1, 4, 1, 2, -5, 0, 1, 1, 0, 1, 1, 0, -300, 300, -1, 7}) {
+    for (int32_t v : {0x12345678, -2, 1, -1, 4, 0, 6, -5, 1, 0, 8, 1, 0, 1, 0, -300, 300, -9, 7}) {
         p.writeInt32(v);
     }
 }
@@ -392,9 +394,9 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
         service->i = -7;
         service->s = String8("TV1");
         ProxyThrough<IScanManagerImpl> wire(service);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         row.act(*wire.proxy, *service);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.out);
+        EXPECT_EQ(capture.take(), row.out);
         ASSERT_EQ(wire.tap->callCount(), 1u);
         EXPECT_TRUE(isCall(wire.tap->lastCall(), row.code,
                            requestBytes(IScanManagerImpl::descriptor, row.request)));
@@ -412,11 +414,11 @@ TEST(ScanWire, StubRefusesAWrongTokenForEveryCode) {
         SCOPED_TRACE(code);
         sp<ScanDouble> service = new ScanDouble();
         Parcel data, reply;
-        data.writeInterfaceToken(String16("tarvo.IScanManagerImplClient"));
+        data.writeInterfaceToken(String16(lumo::test::descriptor::kScanManagerImplClient));
         data.writeInt32(1);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture2;
         EXPECT_EQ(IInterface::asBinder(sp<IScanManagerImpl>(service))->transact(code, data, &reply), -1);
-        testing::internal::GetCapturedStdout();
+        capture2.take();
         EXPECT_TRUE(service->seen.empty());
         EXPECT_EQ(reply.dataSize(), 0u);
     }
@@ -428,10 +430,10 @@ TEST(ScanWire, CodesWithoutACaseGoToTheBinderBase) {
         sp<ScanDouble> service = new ScanDouble();
         Parcel data, reply;
         data.writeInterfaceToken(IScanManagerImpl::descriptor);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture3;
         EXPECT_EQ(IInterface::asBinder(sp<IScanManagerImpl>(service))->transact(code, data, &reply),
                   UNKNOWN_TRANSACTION);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(capture3.take(), "");
         EXPECT_TRUE(service->seen.empty());
     }
 }
@@ -440,13 +442,13 @@ TEST(ScanWire, RawParcelRequestWithoutTokenIsRefused) {
     sp<ScanDouble> service = new ScanDouble();
     service->b = true;
     ProxyThrough<IScanManagerImpl> wire(service);
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture4;
     Parcel bare, reply;
     bare.writeInt32(42);
     EXPECT_EQ(wire.proxy->_getRegionInfo(bare, &reply), -1);
     EXPECT_EQ(wire.proxy->_getRegionChannellistInfo(bare, &reply), -1);
     EXPECT_FALSE(wire.proxy->setDvbsScanParam(bare, &reply)) << "a refused request is no success";
-    testing::internal::GetCapturedStdout();
+    capture4.take();
     EXPECT_TRUE(service->seen.empty());
 }
 
@@ -458,19 +460,19 @@ TEST(ScanWire, StatusBoolsReportTheTransaction) {
         sp<ScanDouble> service = new ScanDouble();
         service->b = answer;
         ProxyThrough<IScanManagerImpl> wire(service);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture5;
         Parcel request, reply, reply2;
         EXPECT_TRUE(wire.proxy->setDvbsScanParam(*tokenRequest(request, 1), &reply));
         EXPECT_TRUE(wire.proxy->getConflictProgramList(&reply2));
-        testing::internal::GetCapturedStdout();
+        capture5.take();
     }
     ProxyOver<IScanManagerImpl> dead;
     dead.binder->setReply(Reply::failing(DEAD_OBJECT));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture6;
     Parcel request, reply;
     EXPECT_FALSE(dead.proxy->setDvbsScanParam(*tokenRequest(request, 1), &reply));
     EXPECT_FALSE(dead.proxy->getConflictProgramList(&reply));
-    testing::internal::GetCapturedStdout();
+    capture6.take();
 }
 
 TEST(ScanWire, RegionCountsAreBoundedOnBothSides) {
@@ -486,10 +488,10 @@ TEST(ScanWire, RegionCountsAreBoundedOnBothSides) {
             service->region.dtvNetworkRegion[k].NetworkID = int16_t(k + 1);
         }
         ProxyThrough<IScanManagerImpl> wire(service);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture7;
         DtvNetworkRegionInfo got{};
         wire.proxy->getRegionNetworks(got);
-        testing::internal::GetCapturedStdout();
+        capture7.take();
         EXPECT_EQ(got.networkRegionsCount, c.clientCount);
         for (int k = 0; k < c.clientCount; ++k) ASSERT_EQ(got.dtvNetworkRegion[k].NetworkID, k + 1);
     }
@@ -506,10 +508,10 @@ TEST(ScanWire, RegionReplyBeyondTheTableStopsAtItsEnd) {
                 p.writeInt32(k);
             }
         }));
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture8;
         DtvNetworkRegionInfo got{};
         over.proxy->getRegionNetworks(got);
-        testing::internal::GetCapturedStdout();
+        capture8.take();
         // 70000 cut to 16 bits is 4464, still above the table.
         EXPECT_EQ(got.networkRegionsCount, 254);
         EXPECT_EQ(got.dtvNetworkRegion[253].NetworkID, 253);
@@ -524,10 +526,10 @@ TEST(ScanWire, LcnStubRejectsImplausibleCounts) {
         Parcel data, reply;
         data.writeInterfaceToken(IScanManagerImpl::descriptor);
         data.writeInt32(count);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture9;
         EXPECT_EQ(IInterface::asBinder(sp<IScanManagerImpl>(service))->transact(51, data, &reply),
                   NO_ERROR);
-        testing::internal::GetCapturedStdout();
+        capture9.take();
         EXPECT_TRUE(service->seen.empty());
         reply.setDataPosition(0);
         EXPECT_EQ(reply.readInt32(), 0);
@@ -538,7 +540,7 @@ TEST(ScanWire, LcnStubRejectsImplausibleCounts) {
 TEST(ScanWire, FailedTransactionsReadZeros) {
     ProxyOver<IScanManagerImpl> over;
     over.binder->setReply(Reply::failing(DEAD_OBJECT));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture10;
     AtvProgramData atv = sampleAtv();
     over.proxy->getAtvProgramMiscInfo(1, atv);
     EXPECT_EQ(atv.name, String8());
@@ -555,7 +557,7 @@ TEST(ScanWire, FailedTransactionsReadZeros) {
     EXPECT_EQ(entry.ServiceListName, String8("mine"));
     EXPECT_FALSE(over.proxy->isScanning());
     EXPECT_EQ(over.proxy->getCurrentFrequency(), 0);
-    testing::internal::GetCapturedStdout();
+    capture10.take();
 }
 
 TEST(ScanWire, RecordReaderNarrowsEachField) {
@@ -568,10 +570,10 @@ TEST(ScanWire, RecordReaderNarrowsEachField) {
         p.writeInt32(2);        // a bool of 2 is true
         for (int k = 0; k < 16; ++k) p.writeInt32(0);
     }));
-    testing::internal::CaptureStdout();
+    lumo::test::StdoutCapture capture11;
     AtvProgramData atv{};
     over.proxy->getAtvProgramMiscInfo(0, atv);
-    testing::internal::GetCapturedStdout();
+    capture11.take();
     EXPECT_EQ(atv.finetune, -1);
     EXPECT_EQ(atv.sort, -32768);
     EXPECT_TRUE(atv.misc.bIsAutoColorSystem);

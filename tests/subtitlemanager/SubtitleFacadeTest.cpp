@@ -19,6 +19,7 @@
 #include "PatternTestSupport.h"
 #include "ProcessHarness.h"
 #include "SubtitleDoubles.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::LogCapture;
@@ -41,10 +42,10 @@ protected:
 
     // Runs `f` with standard output captured (the callback stub prints).
     static std::string quietly(const std::function<void()>& f) {
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         f();
         fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return capture.take();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "RecordingBinder.h"
 #include "SubtitleDoubles.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::isCall;
@@ -208,11 +209,11 @@ TEST(SubtitleWire, CallbackTracesAndDelivers) {
         Parcel data, reply;
         data.writeInterfaceToken(kOther);
         for (int32_t w : {1, 7, 9}) data.writeInt32(w);
-        testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         EXPECT_EQ(-1, client->transact(code, data, &reply));
         fflush(stdout);
         EXPECT_EQ(code == 1 ? "Receive NOTIFY_CALLBACK\n" : "Receive EVENT_NOTIFY_TEMPLATE\n",
-                  testing::internal::GetCapturedStdout());
+                  capture.take());
         EXPECT_TRUE(client->seen.empty());
     }
 }

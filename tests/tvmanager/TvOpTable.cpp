@@ -723,11 +723,11 @@ const std::vector<TvOpRow>& tvOpRows() {
         {"setLumoCommonCommand", 69,
          [](Parcel& p) {
              p.writeString8(String8("TVEventListenerReady"));
-             p.writeInt32(0);
+             p.writeInt32(5);
          },
          Reply::int32s({3, 1, -1, 0x18000}),
          [](ITvManager& tv) {
-             int32_t length = 0;
+             int32_t length = 5;
              int16_t* block = tv.setLumoCommonCommand(String8("TVEventListenerReady"), length);
              ASSERT_NE(block, nullptr);
              EXPECT_EQ(length, 3);

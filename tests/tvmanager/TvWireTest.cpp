@@ -69,18 +69,19 @@ TEST(TvProxy, CommonCommandCountIsClampedAndNegativeReadsNothing) {
     ProxyOver<ITvManager> over;
     over.binder->setReply(69, Reply::with([](Parcel& p) {
                               p.writeInt32(300);
-                              for (int i = 0; i < 300; ++i) p.writeInt32(i);
+                              for (int i = 0; i < 300; ++i) p.writeInt32(1000 + i);
                           }));
     int32_t length = 0;
     int16_t* block = over.proxy->setLumoCommonCommand(String8("x"), length);
     EXPECT_EQ(length, 256);
-    EXPECT_EQ(block[255], 255);
+    EXPECT_EQ(block[255], 1255);
 
     over.binder->setReply(69, Reply::int32s({-5, 77}));
     int16_t* again = over.proxy->setLumoCommonCommand(String8("x"), length);
     EXPECT_EQ(again, block) << "always the proxy's own block";
     EXPECT_EQ(length, -5);
-    EXPECT_EQ(block[0], 0) << "an earlier reply's values stay";
+    EXPECT_EQ(block[0], 1000) << "an earlier reply's values stay";
+    EXPECT_EQ(block[255], 1255);
 }
 
 TEST(TvProxy, ProfileBlockCountsOnlyWhenComplete) {
@@ -163,8 +164,8 @@ TEST(TvStub, ReadsWhatTheProxyWritesAndWritesWhatItReads) {
         {"setProfileValue(-5,254,4294967280)",
          [](ITvManager& tv) { tv.setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); }},
         {"setInputSource(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5), true); }},
-        {"setInputSource(-5,1,0,1)",
-         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5, true, false, true), true); }},
+        {"setInputSource(-6,0,1,1)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-6, false, true, true), true); }},
         {"setVideoMute(1,-5,70000,-123456)",
          [](ITvManager& tv) { EXPECT_EQ(tv.setVideoMute(true, -5, 70000, -123456), true); }},
         {"setBackendMute(1,-5,70000,-123456)",

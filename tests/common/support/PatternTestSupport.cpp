@@ -1,4 +1,5 @@
 #include "PatternTestSupport.h"
+#include "StdoutCapture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,20 +91,20 @@ void checkStubsRefuseWrongTokens(const std::vector<StubUnderTest>& stubs) {
             android::Parcel data, reply;
             data.writeInterfaceToken(other);
             for (int i = 0; i < 3; ++i) data.writeInt32(1);
-            ::testing::internal::CaptureStdout();  // some stubs trace before the check
+            lumo::test::StdoutCapture capture;  // some stubs trace before the check
             EXPECT_EQ(-1, t.binder->transact(code, data, &reply));
             fflush(stdout);
-            ::testing::internal::GetCapturedStdout();
+            capture.take();
             EXPECT_EQ(0u, reply.dataSize());
         }
         SCOPED_TRACE(::testing::Message() << t.name << " unknown code");
         LogCapture log;
         android::Parcel data, reply;
         data.writeInterfaceToken(other);
-        ::testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture2;
         EXPECT_EQ(android::UNKNOWN_TRANSACTION, t.binder->transact(t.codes + 1, data, &reply));
         fflush(stdout);
-        EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ("", capture2.take());
         char text[64];
         snprintf(text, sizeof text, "Receive unknown code(%08x)\n", t.codes + 1);
         EXPECT_EQ(t.warnTag ? 1u : 0u, log.lines().size());

@@ -23,6 +23,7 @@
 #include "LogCapture.h"
 #include "RecordingBinder.h"
 #include "TapBinder.h"
+#include "StdoutCapture.h"
 
 namespace lumo::test {
 
@@ -331,10 +332,10 @@ void checkKsrvCallbacks(bool traced) {
         SCOPED_TRACE(c.name);
         android::sp<KsrvClientDouble<BnClient>> client = new KsrvClientDouble<BnClient>();
         ProxyThrough<Client> p(client);
-        ::testing::internal::CaptureStdout();
+        lumo::test::StdoutCapture capture;
         c.call(*p.proxy);
         fflush(stdout);
-        EXPECT_EQ(traced ? c.trace : "", ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(traced ? c.trace : "", capture.take());
         EXPECT_TRUE(isCall(p.tap->lastCall(), c.code, Client::descriptor, c.words));
         EXPECT_EQ(std::vector<std::string>{c.seen}, client->seen);
     }
