@@ -94,6 +94,8 @@ TEST_F(IdentityTest, AForgedNameIsRefusedWithALineNamingThePid) {
         {ownName(true), true},                  // the uid form, by the directory's owner
         {"u65534." + ownName(), true},          // a uid that is not ours
         {"p" + pid + "-0000bee", true},         // not a name of the scheme
+        {"p" + std::to_string((1ULL << 32) + uint64_t(getpid())) + "-0000beef", true},  // wraps to ours
+        {"p0" + pid + "-0000beef", true},       // ours, not written as one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.claim);
