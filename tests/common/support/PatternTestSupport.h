@@ -324,9 +324,9 @@ void checkKsrvCallbacks(bool traced) {
     const Case cases[] = {
         {"notify", 1, [](Client& c) { c.notify(1, 7, 9); }, {1, 7, 9},
          "Send NOTIFY_CALLBACK\nReceive NOTIFY_CALLBACK\n", "notify(1,7,9)"},
-        {"template", 2, [](Client& c) { c.PostEvent_Template(-1, 0, 70000); }, {-1, 0, 70000},
+        {"template", 2, [](Client& c) { c.PostEvent_Template(-1, 3, 70000); }, {-1, 3, 70000},
          "Send EVENT_NOTIFY_TEMPLATE\nReceive EVENT_NOTIFY_TEMPLATE\n",
-         "PostEvent_Template(-1,0,70000)"},
+         "PostEvent_Template(-1,3,70000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
