@@ -282,6 +282,43 @@ LUMO_CHILD_ROLE(callback_without_pool) {
     return 0;
 }
 
+// Child: argv[1] threads, each calling the service with a callback that
+// never returns (the service's thread waits on it for good).
+LUMO_CHILD_ROLE(callback_hog) {
+    sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));
+    if (svc == nullptr) return 2;
+    class Never : public BBinder {
+    protected:
+        status_t onTransact(uint32_t, const Parcel&, Parcel*, uint32_t) override {
+            for (;;) pause();
+        }
+    };
+    sp<IBinder> cb = new Never;
+    for (int i = 0; i < atoi(argv[1]); ++i) {
+        std::thread([svc, cb] {
+            Parcel data, reply;
+            data.writeStrongBinder(cb);
+            data.writeInt32(1);
+            svc->transact(CALL_BACK, data, &reply);
+        }).detach();
+    }
+    for (;;) pause();
+}
+
+TEST_F(TransportTest, APeerThatNeverAnswersHoldsOnlyItsShareOfThePool) {
+    auto hog = ChildProcess::startRole("callback_hog", {"24"});  // more than the pool's 16
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    for (int t = 0; t < 4; ++t) {
+        std::thread([answered, svc = mService, t] {
+            Parcel data, reply;
+            data.writeInt32(t);
+            if (svc->transact(STATUS, data, &reply) == OK && reply.readInt32() == 77) ++*answered;
+        }).detach();
+    }
+    EXPECT_TRUE(waitUntil([&] { return answered->load() == 4; }, 3000));
+}
+
 TEST_F(TransportTest, CallbackReachesAClientWithoutAPool) {
     auto child = ChildProcess::startRole("callback_without_pool");
     EXPECT_EQ(child->wait(), 0);

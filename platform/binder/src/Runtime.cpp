@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -188,6 +189,7 @@ struct Runtime::ServerConn : Source, Link {
     size_t chargedFds = 0;
     std::atomic<int64_t> partialSinceMs{0};  // a frame begun then; 0: none
     std::atomic<bool> dropped{false};        // its end is the peer's death
+    PeerLoad* load = nullptr;                // its peer's, there while it is
 };
 
 // Whether a pool thread is delivering, on a cache line of its own.
@@ -1111,6 +1113,8 @@ void Runtime::joinThreadPool() {
 void Runtime::setMaxThreads(size_t n) {
     std::lock_guard<std::mutex> g(mLock);
     mMaxThreads = n;
+    // A quarter of the pool (the first thread and the maximum on top of it).
+    mShare = std::max<size_t>(2, (n + 1) / 4);
 }
 
 size_t Runtime::maxThreads() const {
@@ -1216,9 +1220,14 @@ void Runtime::handleEvent(Source* src, uint32_t events) {
             rearm(src);
             return;
         }
-        case Source::kServer:
-            serve(static_cast<ServerConn*>(src));
+        case Source::kServer: {
+            auto* c = static_cast<ServerConn*>(src);
+            pid_t pid = c->pid;
+            if (!takeShare(c)) return;
+            serve(c);  // may delete c
+            giveShare(pid);
             return;
+        }
         case Source::kWatch: {
             if (readWatch(src, events)) {
                 rearm(src);
@@ -1290,7 +1299,12 @@ bool Runtime::acceptConnections() {
             }
             timeval tv{0, kStickyMs * 1000};
             setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            addSource(new ServerConn(fd, pid, uid));
+            auto* c = new ServerConn(fd, pid, uid);
+            {
+                std::lock_guard<std::mutex> g(mLoadLock);
+                c->load = &mLoads[pid];
+            }
+            addSource(c);
         }
         if (!any) return true;
     }
@@ -1367,6 +1381,37 @@ void Runtime::dropServer(ServerConn* c) {
     if (!peer.empty()) peerDied(peer);
 }
 
+bool Runtime::takeShare(ServerConn* c) {
+    std::lock_guard<std::mutex> g(mLoadLock);
+    PeerLoad& load = *c->load;
+    if (load.serving >= mShare.load()) {
+        load.held.push_back(c);
+        load.heldCount++;
+        return false;
+    }
+    load.serving++;
+    return true;
+}
+
+void Runtime::giveShare(pid_t pid) {
+    ServerConn* next = nullptr;
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        auto it = mLoads.find(pid);
+        if (it == mLoads.end()) return;
+        PeerLoad& load = it->second;
+        load.serving--;
+        if (!load.held.empty()) {
+            next = load.held.front();
+            load.held.erase(load.held.begin());
+            load.heldCount--;
+        } else if (load.conns == 0 && load.serving == 0) {
+            mLoads.erase(it);
+        }
+    }
+    if (next != nullptr) rearm(next);
+}
+
 void Runtime::closeServer(ServerConn* c) {
     {
         std::lock_guard<std::mutex> g(mLoadLock);
@@ -1375,7 +1420,7 @@ void Runtime::closeServer(ServerConn* c) {
             PeerLoad& load = it->second;
             load.bytes -= c->chargedBytes;
             load.fds -= c->chargedFds;
-            if (--load.conns == 0)
+            if (--load.conns == 0 && load.serving == 0)
                 mLoads.erase(it);
             else if (load.conns < kMaxConnsPerPeer)
                 load.warned = false;
@@ -1431,7 +1476,8 @@ void Runtime::serve(ServerConn* c) {
         // connection for its next call: the caller usually sends it soon, and
         // a blocked read saves the trip through epoll.
         // The rest of a frame begun is read at once, bounded by SO_RCVTIMEO.
-        if (mIdle.load() == 0 && !c->dec.inFrame()) break;
+        // Not while its peer has calls held back.
+        if ((mIdle.load() == 0 || c->load->heldCount.load() > 0) && !c->dec.inFrame()) break;
         setDelivering(false);
         n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
         setDelivering(true);

@@ -213,6 +213,7 @@ private:
     std::atomic<int> mAcquiresPending{0};
     bool mPoolStarted = false;
     size_t mMaxThreads = 15;
+    std::atomic<size_t> mShare{4};  // pool threads one peer may occupy
     size_t mSpawned = 0;
 
     // What each client process holds here (by pid).
@@ -221,7 +222,14 @@ private:
         size_t bytes = 0;
         size_t fds = 0;
         bool warned = false;
+        size_t serving = 0;               // pool threads on its connections
+        std::vector<ServerConn*> held;    // ready, beyond its share of the pool
+        std::atomic<size_t> heldCount{0};
     };
+    // A pool thread for c, unless its peer has its share already (then c
+    // waits, disarmed, for one of them).
+    bool takeShare(ServerConn* c);
+    void giveShare(pid_t pid);
     std::mutex mLoadLock;
     std::unordered_map<pid_t, PeerLoad> mLoads;
     int mTimerFd = -1;
