@@ -9,3 +9,5 @@ void AT_PrintError(const char* func, int line, const char* file, const char* fmt
 
 #define AT_NOTICE(...) AT_PrintNotice(__VA_ARGS__)
 #define AT_ERROR(...) AT_PrintError(__func__, __LINE__, __FILE__, __VA_ARGS__)
+// For lambdas, whose __func__ is "operator()": the operation's name given.
+#define AT_ERROR_IN(func, ...) AT_PrintError(func, __LINE__, __FILE__, __VA_ARGS__)

@@ -81,9 +81,14 @@ TEST_F(Store, QueriesAddressTheCurrentList) {
     ASSERT_TRUE(store->query(q, 3, &info));
     EXPECT_EQ(info.number, 3);
     EXPECT_EQ(info.queryIndex, 1);
+    // Database indexes past the current list go on into the other one.
     q.queryIndex = 3;
+    ASSERT_TRUE(store->query(q, 3, &info)) << "the DTV list after the ATV one";
+    EXPECT_EQ(info.number, 7);
+    EXPECT_EQ(info.queryIndex, 3);
+    q.queryIndex = 5;
     info = ProgramInfo{};
-    EXPECT_FALSE(store->query(q, 3, &info)) << "beyond the ATV list";
+    EXPECT_FALSE(store->query(q, 3, &info)) << "beyond both lists";
     EXPECT_EQ(info.number, 0);
     q = ProgramInfoQueryCriteria{};
     q.number = 8;

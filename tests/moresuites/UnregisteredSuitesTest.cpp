@@ -1,9 +1,6 @@
 // The suites that the program builds but does not register, in-process
-// against one tvsim: the input-block masks, and smoke runs of the others.
+// against one tvsim (ATSC route): the input-block masks, the others' cases.
 #include <gtest/gtest.h>
-
-#include <time.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -12,6 +9,7 @@
 #include <databasemanager/DatabaseSetting.h>
 
 #include "HarnessTestSupport.h"
+#include "InProcessTvsim.h"
 #include "ProcessHarness.h"
 #include "ServiceConnection.h"
 #include "TestSuite_ATSC_InputBlock_LUMO.h"
@@ -23,35 +21,14 @@
 #include "TestSuite_InputSourceChange_LUMO.h"
 #include "TestSuite_Video_LUMO.h"
 
-// The suites' pauses in whole seconds last 5 ms each here.
-extern "C" unsigned int sleep(unsigned int seconds) {
-    timespec ts{0, long(seconds) * 5 * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-    return 0;
+namespace moresuites {
+const std::vector<std::string> kTvsimArgs = {};
 }
 
 namespace {
 
 using android::Parcel;
-
-// One tvsim and one connection for the whole binary, as the program has.
-class Services : public ::testing::Environment {
-public:
-    void SetUp() override {
-        lumo::test::BinderEnv::shared();
-        sim = lumo::test::ChildProcess::exec(TVSIM_PATH);
-        ASSERT_TRUE(lumo::test::BinderEnv::shared().waitForService("tarvo.subtitlemanager"));
-        OutputCapture quiet;
-        ASSERT_EQ(initIPC(), 0);
-    }
-    void TearDown() override {
-        finalizeIPC();
-        sim.reset();
-    }
-    std::unique_ptr<lumo::test::ChildProcess> sim;
-};
-const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
+using moresuites::tvsimCalls;
 
 ST_VCHIP_SETTING readBlock() {
     Parcel request;
@@ -188,8 +165,7 @@ TEST(Unregistered, IsdbScanPassesAndTheCaptionCaseMissesItsService) {
     EXPECT_EQ(out.out().find("change channel fail"), std::string::npos) << out.out();
 }
 
-// tvsim's database indexes address the list of the current kind only, so the
-// list checks count right when the digital list is empty.
+// With the digital list empty the ATSC route's listing counts right.
 TEST(Unregistered, AtvTunesZapsAndStepsTheVolume) {
     ASSERT_TRUE(pChannelManager->deleteAllMainList());
     OutputCapture out;
@@ -204,6 +180,26 @@ TEST(Unregistered, AtvTunesZapsAndStepsTheVolume) {
         << out.err();
     EXPECT_NE(out.err().find("[KEMT][TestSuite_ATV_LUMO][ATV_001_003_Run][Result][Pass] \n"), std::string::npos)
         << out.err();
+}
+
+// On the ATSC route the listing reads the current program for every index:
+// with digital programs in the lists the UK tuning case counts them all as
+// analogue and fails.
+TEST(Unregistered, AtvListingOnTheAtscRouteReadsTheCurrentProgramForEveryIndex) {
+    OutputCapture out;
+    pChannelManager->deleteAllMainList();
+    TestSuite_DTV_ATSC_LUMO().StartDTV_ATSC_AutoTuning();
+    TestSuite_ATV_LUMO suite;
+    tvsimCalls().mark();
+    const bool passed = suite.UK_ATV_001_Run();
+    out.stop();
+    EXPECT_FALSE(passed);
+    EXPECT_NE(out.err().find("[Error][UK_ATV_001_Run:"), std::string::npos) << out.err();
+    EXPECT_NE(out.err().find(")]There is supposed 4 ATV programs in list, but 11 programs only. "), std::string::npos)
+        << out.err();
+    const std::vector<std::string> channel = tvsimCalls().calls("ChannelManager");
+    EXPECT_EQ(moresuites::callCount(channel, "getProgramInfo 2"), 11u) << "by index, the current number 2";
+    EXPECT_EQ(moresuites::callCount(channel, "getProgramInfo 3 0 0 0"), 0u);
 }
 
 // The PIP and POP cases that the channel-change run leaves out: each window

@@ -141,6 +141,7 @@ TEST_F(Criteria, FileValuesDefaultsAndLookups) {
     for (const Limit& l : kLimits) EXPECT_EQ(suite.*l.field, distinct(l.field)) << l.key;
 
     const auto sc = E_TESTCASESUIT_SOURCECHANGE_TYPE;
+    // All twelve pairs of the table, each with its own limit.
     struct SourcePair {
         EN_AT_INPUT_SOURCE_TYPE from, to;
         uint32_t expected;
@@ -154,6 +155,13 @@ TEST_F(Criteria, FileValuesDefaultsAndLookups) {
         {EN_AT_INPUT_SOURCE_YPBPR, EN_AT_INPUT_SOURCE_HDMI, distinct(&Suite::m_uint32CriteriaYPBPR2HDMI)},
         {EN_AT_INPUT_SOURCE_ATV, EN_AT_INPUT_SOURCE_CVBS, distinct(&Suite::m_uint32CriteriaATV2CVBS)},
         {EN_AT_INPUT_SOURCE_CVBS, EN_AT_INPUT_SOURCE_ATV, distinct(&Suite::m_uint32CriteriaCVBS2ATV)},
+        {EN_AT_INPUT_SOURCE_HDMI, EN_AT_INPUT_SOURCE_DTV, distinct(&Suite::m_uint32CriteriaHDMI2DTV)},
+        {EN_AT_INPUT_SOURCE_DTV, EN_AT_INPUT_SOURCE_HDMI, distinct(&Suite::m_uint32CriteriaDTV2HDMI)},
+        {EN_AT_INPUT_SOURCE_HDMI, EN_AT_INPUT_SOURCE_ATV, distinct(&Suite::m_uint32CriteriaHDMI2ATV)},
+        {EN_AT_INPUT_SOURCE_ATV, EN_AT_INPUT_SOURCE_HDMI, distinct(&Suite::m_uint32CriteriaATV2HDMI)},
+        // Pairs outside the table, each way.
+        {EN_AT_INPUT_SOURCE_HDMI, EN_AT_INPUT_SOURCE_VGA, 5000},
+        {EN_AT_INPUT_SOURCE_YPBPR, EN_AT_INPUT_SOURCE_DTV, 5000},
         {EN_AT_INPUT_SOURCE_CVBS, EN_AT_INPUT_SOURCE_HDMI, 5000},
         {EN_AT_INPUT_SOURCE_HDMI, EN_AT_INPUT_SOURCE_CVBS, 5000},
     };

@@ -5,6 +5,7 @@
 #include "ChannelService.h"
 #include "Clock.h"
 #include "PlayerService.h"
+#include "ScanService.h"
 
 namespace tvsim {
 

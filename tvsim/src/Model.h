@@ -17,6 +17,7 @@ namespace tvsim {
 
 class ChannelStore;
 class PlayerService;
+class ScanEngine;
 
 // Input sources, indexed like the TV's 38-entry source table.
 enum : int32_t {
@@ -61,6 +62,7 @@ struct Model {
     // player service, to whose clients the scans report.
     android::sp<ChannelStore> channels;
     android::sp<PlayerService> player;
+    android::sp<ScanEngine> tuner;  // the scan service's, once it is made
 };
 
 }  // namespace tvsim

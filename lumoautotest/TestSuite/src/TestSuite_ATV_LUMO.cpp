@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "AT_Print_LUMO.h"
@@ -140,7 +141,7 @@ int TestSuite_ATV_LUMO::getATVServiceCountInList(int serviceCnt) {
     const int32_t current = pChannelManager->getCurrChannelNumber();
     AT_NOTICE("Current Channel Number = %d ", current);
     int count = 0;
-    for (int i = 0; i < serviceCnt; ++i) {
+    for (int i = 0; i < AT_ListLength(serviceCnt); ++i) {
         ProgramInfo info{};
         if (route == E_ROUTE_ATSC) {
             pChannelManager->getProgramInfo(current, &info);
@@ -155,8 +156,10 @@ int TestSuite_ATV_LUMO::getATVServiceCountInList(int serviceCnt) {
 
 std::vector<int32_t> TestSuite_ATV_LUMO::getChannelNumberList() {
     std::vector<int32_t> numbers;
-    const int32_t total = pChannelManager->getProgramCount(E_COUNT_ATV) + pChannelManager->getProgramCount(E_COUNT_DTV);
-    for (int32_t i = 0; i < total; ++i) {
+    const int64_t total = int64_t(pChannelManager->getProgramCount(E_COUNT_ATV)) +
+                          pChannelManager->getProgramCount(E_COUNT_DTV);
+    const int32_t listed = AT_ListLength(int32_t(std::max<int64_t>(std::min<int64_t>(total, INT32_MAX), -1)));
+    for (int32_t i = 0; i < listed; ++i) {
         const ProgramInfo info = AT_ProgramAt(i);
         if (info.serviceType == 0) numbers.push_back(info.number);
     }
@@ -240,7 +243,7 @@ bool TestSuite_ATV_LUMO::UK_ATV_003_Run() {
         CASE_ERROR(__func__, "There is no channel in ATV input source. ");
         result = false;
     }
-    if (info.serviceName.empty()) {
+    if (info.serviceName.isEmpty()) {
         CASE_ERROR(__func__, "There is no service saved in info list. ");
         result = false;
     }
@@ -369,12 +372,15 @@ bool TestSuite_ATV_LUMO::US_ATV_006_Run() {
     const int32_t max = pScanManagerImpl->getProgramControl(GET_CHANNEL_MAX, 0, 0);
     const int32_t min = pScanManagerImpl->getProgramControl(GET_CHANNEL_MIN, 0, 0);
     AT_NOTICE("iChannelMinValue=%d iChannelMaxValue=%d ", min, max);
-    for (int32_t ch = min; ch <= max; ++ch) {
+    // At most kAtMaxListedPrograms channels, whatever range the service gives.
+    const int64_t channels = std::max<int64_t>(int64_t(max) - min + 1, 0);
+    const int64_t last = int64_t(min) + std::min<int64_t>(channels, kAtMaxListedPrograms) - 1;
+    for (int64_t ch = min; ch <= last; ++ch) {
         pScanManagerImpl->startNtscDirectTune(static_cast<uint16_t>(ch), 0);
         sleep(2);
-        AT_NOTICE("ISDB manual scaning, ch=%d stable=%d ", ch, pPlayerImpl->isSignalStable());
+        AT_NOTICE("ISDB manual scaning, ch=%d stable=%d ", int32_t(ch), pPlayerImpl->isSignalStable());
         if (pPlayerImpl->isSignalStable()) {
-            pPlayerImpl->saveAtvProgram(ch);
+            pPlayerImpl->saveAtvProgram(int32_t(ch));
             break;
         }
     }
@@ -393,7 +399,7 @@ bool TestSuite_ATV_LUMO::US_ATV_006_Run() {
     AT_NOTICE("Current Channel Number = %d ", current);
     const ProgramInfo info = currentProgram(route, current);
     programBlock(info, true);
-    if (info.serviceName.empty()) {
+    if (info.serviceName.isEmpty()) {
         CASE_ERROR(__func__, "There is no service saved in info list. ");
         AT_CaseFail(testSuiteName, __func__, "There is no service saved in info list.", OwnerName);
         return false;
@@ -527,7 +533,7 @@ bool TestSuite_ATV_LUMO::frequencyPresence(const char* caseName, const int32_t* 
     // The last frequency also carries the sound-mode sub-case.
     bool seen[4] = {};
     bool soundSeen = false;
-    for (int32_t i = 0; i < atv; ++i) {
+    for (int32_t i = 0; i < AT_ListLength(atv); ++i) {
         const int32_t freq = pScanManagerImpl->getCurrentFrequency();
         AT_NOTICE("Current Frequency = %d ", freq);
         for (int f = 0; f < nFreqs; ++f) {

@@ -527,15 +527,18 @@ bool TestSuite_Performance_LUMO::changeATVChannel(KAPI_AVD_VideoStandardType eVi
     const bool fromPal = from == E_KAPI_VIDEOSTANDARD_PAL_M;
     const bool toNtsc = to == E_KAPI_VIDEOSTANDARD_NTSC_M;
     const bool toPal = to == E_KAPI_VIDEOSTANDARD_PAL_M;
-    auto ntscShort = [] {
-        AT_ERROR("[START ATV CHANNEL CHANGE FAILED][Not enough ATV Channel][E_KAPI_VIDEOSTANDARD_NTSC] "
-                 "VideoType = %d, \n",
-                 E_KAPI_VIDEOSTANDARD_NTSC_M);
+    const char* const func = __func__;
+    auto ntscShort = [func] {
+        AT_ERROR_IN(func,
+                    "[START ATV CHANNEL CHANGE FAILED][Not enough ATV Channel][E_KAPI_VIDEOSTANDARD_NTSC] "
+                    "VideoType = %d, \n",
+                    E_KAPI_VIDEOSTANDARD_NTSC_M);
     };
-    auto palShort = [] {
-        AT_ERROR("[START ATV CHANNEL CHANGE FAILED][Not enough ATV Channel][E_KAPI_VIDEOSTANDARD_PAL] "
-                 "VideoType = %d, \n",
-                 E_KAPI_VIDEOSTANDARD_PAL_M);
+    auto palShort = [func] {
+        AT_ERROR_IN(func,
+                    "[START ATV CHANNEL CHANGE FAILED][Not enough ATV Channel][E_KAPI_VIDEOSTANDARD_PAL] "
+                    "VideoType = %d, \n",
+                    E_KAPI_VIDEOSTANDARD_PAL_M);
     };
 
     ProgramInfoExt start;

@@ -192,7 +192,7 @@ bool TestSuite_TV_LUMO::TVChannelChange(EN_AT_INPUT_SOURCE_TYPE enSourceType,
     const int32_t count = pChannelManager->getProgramCount(atv ? E_COUNT_ATV : E_COUNT_DTV);
     printf("[KEMT]serviceNum=%d\n", count);
     if (count == 0) puts("[KEMT]No service available!!");
-    if (!SetInputSource(enSourceType)) {
+    if (!TvManager::setInputSource(enSourceType)) {
         puts("[KEMT]SetInputSource Fail");
         return false;
     }
@@ -324,6 +324,7 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
     const bool runAirChannelChange = false;
     const bool runCable = false;
     const bool checkCount = false;
+    const char* const func = __func__;
 
     auto listPrograms = [](const char* countFormat) {
         const int32_t n = pChannelManager->getProgramCount(E_COUNT_TYPE_MAX);
@@ -346,17 +347,17 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
     auto autoTuning = [&](const char* name, uint16_t antenna) {
         AT_NOTICE("%s Start\n", name);
         if (!SetInputSource(EN_AT_INPUT_SOURCE_DTV)) {
-            AT_ERROR("SetInputSource DTV Fail!\n");
+            AT_ERROR_IN(func, "SetInputSource DTV Fail!\n");
             AT_NOTICE("%s Fail\n", name);
             return false;
         }
         pPlayerImpl->setAntennaType(antenna);
         if (!StartDTVAutoTuning(E_UK)) {
-            AT_ERROR("StartDTVAutoTuning Fail!\n");
+            AT_ERROR_IN(func, "StartDTVAutoTuning Fail!\n");
             AT_NOTICE("%s Fail\n", name);
             return false;
         }
-        if (!pChannelManager->changeProgramList()) AT_ERROR("ChangeProgramList Fail\n");
+        if (!pChannelManager->changeProgramList()) AT_ERROR_IN(func, "ChangeProgramList Fail\n");
         AT_NOTICE("%s End\n", name);
         const int32_t n = listPrograms("m_nServiceNum = %d");
         if (checkCount && n != 1) {
@@ -369,7 +370,7 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
     auto cleanChannel = [&](const char* name) {
         AT_NOTICE("%s Start\n", name);
         if (!pChannelManager->deleteAllMainList()) {
-            AT_ERROR("deleteAllMainList Fail\n");
+            AT_ERROR_IN(func, "deleteAllMainList Fail\n");
             AT_NOTICE("%s Fail\n", name);
             return false;
         }
@@ -398,8 +399,8 @@ bool TestSuite_TV_LUMO::ATSC_Run() {
     if (runAirManual) {
         const char* name = "[test case] wq_atsc-air_003 : ATSC-Air Manual Tuning";
         AT_NOTICE("%s Start\n", name);
-        auto fail = [name](const char* why) {
-            AT_ERROR("%s", why);
+        auto fail = [name, func](const char* why) {
+            AT_ERROR_IN(func, "%s", why);
             AT_NOTICE("%s Fail\n", name);
             return false;
         };

@@ -245,6 +245,16 @@ bool ChannelStore::query(const ProgramInfoQueryCriteria& q, int32_t type, Progra
                                   ? kindOf(q.serviceType)
                                   : mKind);
     int32_t n = int32_t(list.programs.size());
+    // Database indexes address the mixed list: the current kind's programs,
+    // then the other kind's.
+    if (type == kInfoDatabaseIndex && q.queryIndex >= n) {
+        const List& other = listOf(mKind == ProgramKind::kAtv ? ProgramKind::kDtv : ProgramKind::kAtv);
+        const int64_t k = int64_t(q.queryIndex) - n;
+        if (k >= int64_t(other.programs.size())) return false;
+        *out = other.programs[size_t(k)].info;
+        out->queryIndex = q.queryIndex;
+        return true;
+    }
     if (n == 0) return false;
     int32_t cur = list.current < 0 ? 0 : list.current;
     int32_t index = -1;

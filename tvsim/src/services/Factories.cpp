@@ -76,6 +76,12 @@ sp<IBinder> makePlayerService(ServiceContext& ctx) {
         *standard = current.videoStandard;
         return true;
     });
+    // Saving an analogue program keeps the one the tuner is on.
+    Model* model = &ctx.model;
+    state->setAtvProgramSaver([model](int32_t number) {
+        sp<ScanEngine> tuner = model->tuner;
+        return tuner == nullptr || tuner->saveTuned(number);
+    });
     return ctx.model.player;
 }
 
@@ -132,6 +138,7 @@ sp<IBinder> makeScanService(ServiceContext& ctx) {
     sp<ScanService> service = new ScanService(ctx.model.channels, events, traceTo(ctx), scanPlan(ctx.options));
     service->engine()->setSettle(
         [sender] { sender->drain(android::IPCThreadState::self()->getCallingPid(), kSettleMs); });
+    ctx.model.tuner = service->engine();
     if (ctx.options.greetScanClientsMs >= 0) {
         ServiceContext* c = &ctx;
         int ms = ctx.options.greetScanClientsMs;

@@ -317,6 +317,20 @@ int32_t PlayerState::videoStandard() {
     }
 }
 
+void PlayerState::setAtvProgramSaver(std::function<bool(int32_t)> saver) {
+    Mutex::Autolock l(mLock);
+    mAtvProgramSaver = std::move(saver);
+}
+
+bool PlayerState::saveAtvProgram(int32_t number) {
+    std::function<bool(int32_t)> saver;
+    {
+        Mutex::Autolock l(mLock);
+        saver = mAtvProgramSaver;
+    }
+    return saver ? saver(number) : true;
+}
+
 int64_t PlayerState::value(const char* key, int64_t fallback) {
     Mutex::Autolock l(mLock);
     auto it = mValues.find(key);
@@ -378,6 +392,11 @@ void PlayerSession::setAntennaType(uint16_t eAntennaType) {
 
 uint16_t PlayerSession::getAntennaType() {
     return static_cast<uint16_t>(mState->value("antenna", 1));  // air
+}
+
+bool PlayerSession::saveAtvProgram(int32_t currentProgramNo) {
+    logCall(kService, "saveAtvProgram", currentProgramNo);
+    return mState->saveAtvProgram(currentProgramNo);
 }
 
 int32_t PlayerSession::getVideoStandard() {

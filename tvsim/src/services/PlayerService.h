@@ -63,6 +63,10 @@ public:
     // Analogue standard of the current program: what `source` gives (the
     // channel service's current analogue program), else by the country.
     void setVideoStandardSource(std::function<bool(int32_t*)> source);
+    // What saveAtvProgram(number) does (the tuner keeps the tuned program);
+    // without it the call is only accepted.
+    void setAtvProgramSaver(std::function<bool(int32_t)> saver);
+    bool saveAtvProgram(int32_t number);
     int32_t videoStandard();
 
     // Stored values of the simple setters, by name; `fallback` when unset.
@@ -81,6 +85,7 @@ private:
     std::map<std::string, int64_t> mValues;
     std::function<void(const char*)> mTrace;
     std::function<bool(int32_t*)> mVideoStandardSource;
+    std::function<bool(int32_t)> mAtvProgramSaver;
     bool mCodeOverridden = false;
     android::String8 mCodeOverride;
 };
@@ -108,6 +113,7 @@ public:
     void setAntennaType(uint16_t eAntennaType) override;
     uint16_t getAntennaType() override;
     int32_t getVideoStandard() override;
+    bool saveAtvProgram(int32_t currentProgramNo) override;
     void getVideoInfo(VideoInfo& infoOut) override;
     void getCurrentSignalInformation(ProgramSignalInfo& info) override;
     void getRfInfo(int32_t rfSignalInfoType, int32_t rfChNo, RfInfo& rfInfo) override;

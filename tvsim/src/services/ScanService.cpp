@@ -167,6 +167,26 @@ void ScanEngine::tuneTo(int32_t frequencyKHz) {
     mFrequency = frequencyKHz;
 }
 
+bool ScanEngine::saveTuned(int32_t number) {
+    constexpr int32_t kNtscM = 1;
+    int32_t frequency;
+    {
+        std::lock_guard<std::mutex> l(mLock);
+        frequency = mFrequency;
+    }
+    if (frequency <= 0) return false;
+    int32_t highest = 0;
+    bool taken = false;
+    for (const SimProgram& p : mStore->list(ProgramKind::kAtv)) {
+        if (p.info.frequency == frequency) return mStore->selectByNumber(p.info.number, 0);
+        highest = std::max(highest, p.info.number);
+        taken = taken || p.info.number == number;
+    }
+    const ScanPlan::Atv found{number > 0 && !taken ? number : highest + 1, kNtscM};
+    mStore->add(ProgramKind::kAtv, atvProgram(found, frequency));
+    return mStore->selectByNumber(found.number, 0);
+}
+
 bool ScanEngine::pause(std::unique_lock<std::mutex>& l, const std::shared_ptr<Run>& run, int ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     mCond.wait_until(l, until, [&] { return run->cancelled; });

@@ -78,6 +78,10 @@ public:
     bool running() const;
     int32_t frequency() const;
     void tuneTo(int32_t frequencyKHz);
+    // Keeps the analogue program at the tuned frequency (a new one numbered
+    // `number`, or the next free number when that is 0 or taken, unless the
+    // list has one there) and makes it current.
+    bool saveTuned(int32_t number);
 
 private:
     struct Run;

@@ -1,0 +1,72 @@
+#include "InProcessTvsim.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "HarnessTestSupport.h"
+#include "ProcessHarness.h"
+#include "ServiceConnection.h"
+
+// The suites' pauses in whole seconds last 5 ms each here.
+extern "C" unsigned int sleep(unsigned int seconds) {
+    timespec ts{0, long(seconds) * 5 * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+    return 0;
+}
+
+namespace moresuites {
+
+namespace {
+
+tvsimtest::CallLogFile gCalls;
+
+class Services : public ::testing::Environment {
+public:
+    void SetUp() override {
+        lumo::test::BinderEnv& env = lumo::test::BinderEnv::shared();
+        const std::string file = env.dir() + "/tvsim-inprocess-" + std::to_string(getpid());
+        std::string cmd = std::string("exec '") + TVSIM_PATH + "' --log-calls";
+        for (const std::string& a : kTvsimArgs) cmd += " '" + a + "'";
+        sim = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd + " > '" + file + "'"});
+        gCalls = tvsimtest::CallLogFile(file);
+        ASSERT_TRUE(env.waitForService("tarvo.subtitlemanager"));
+        OutputCapture quiet;
+        ASSERT_EQ(initIPC(), 0);
+    }
+    void TearDown() override {
+        finalizeIPC();
+        sim.reset();
+    }
+    std::unique_ptr<lumo::test::ChildProcess> sim;
+};
+const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
+
+}  // namespace
+
+tvsimtest::CallLogFile& tvsimCalls() { return gCalls; }
+
+::testing::AssertionResult callsInOrder(const std::vector<std::string>& calls,
+                                        const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& e : expected) {
+        auto it = std::find(calls.begin() + long(at), calls.end(), e);
+        if (it == calls.end()) {
+            std::string all;
+            for (const std::string& c : calls) all += "\n  " + c;
+            return ::testing::AssertionFailure() << "\"" << e << "\" missing (in order) from:" << all;
+        }
+        at = size_t(it - calls.begin()) + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+size_t callCount(const std::vector<std::string>& calls, const std::string& call) {
+    return size_t(std::count(calls.begin(), calls.end(), call));
+}
+
+std::string noticeLine(const std::string& text) { return "\33[1;33m[KEMT]" + text + "\33[m \n"; }
+
+}  // namespace moresuites
