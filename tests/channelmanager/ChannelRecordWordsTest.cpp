@@ -23,6 +23,8 @@ namespace {
 
 constexpr uint32_t kGetProgramInfo = 6;
 constexpr uint32_t kGetCurrentChannelInfo = 31;
+constexpr uint32_t kGetProgramInfoByIndex = 24;
+constexpr uint32_t kGetCurrentProgramInfo = 25;
 
 LUMO_RAW_WORDS_TEST(ProgramInfoQueryCriteria, Written) {
     ProxyOver<IChannelManager> over;
@@ -70,6 +72,74 @@ LUMO_RAW_WORDS_TEST(ChannelInfo, Read) {
     EXPECT_EQ(got.m_u8RFCh, -4) << "low 16 bits";
     EXPECT_EQ(got.m_u32ProgID, 0x40000004);
     EXPECT_EQ(got.m_u32ID, 0x40000005);
+}
+
+// One field list serves all three orders, for writing and reading alike.
+LUMO_RAW_WORDS_TEST(ProgramInfo, Written) {
+    sp<ChannelDouble> channel = new ChannelDouble();
+    ProgramInfo& i = channel->info;
+    i.queryIndex = 0x7A000001;  // not in this order
+    i.number = 0x7A000002;
+    i.majorNum = 0xFFF3;
+    i.minorNum = 0xFFF4;
+    i.progId = 0x7A000005;
+    i.favorite = -0x7FF6;
+    i.isLock = true;
+    i.isSkip = false;
+    i.isScramble = true;
+    i.isDelete = false;
+    i.isVisible = true;
+    i.isHide = false;
+    i.isHide_Guide = true;
+    i.serviceType = -0x7FF7;
+    i.screenMuteStatus = 0x7A00000F;
+    i.serviceName = String8("Svc 16");
+    i.transportStreamId = 0x7A000011;
+    i.frequency = 0x7A000012;
+    i.serviceId = 0x7A000013;
+    i.antennaType = 0x7A000014;
+    Parcel reply;
+    ASSERT_EQ(sendRaw(channel, kGetProgramInfoByIndex, d::kChannelManager, {0x7A000000}, &reply), NO_ERROR);
+    EXPECT_EQ(channel->last(), "getProgramInfoByIndex(2046820352)");
+    EXPECT_TRUE(holdsExactly(reply, Words{0x7A000002, 0xFFF3, 0xFFF4, 0x7A000005, -0x7FF6, 1, 0, 1, 0,
+                                          1, 0, 1, -0x7FF7}
+                                        .str8("Svc 16")
+                                        .add({0x7A000011, 0x7A00000F, 0x7A000012, 0x7A000013,
+                                              0x7A000014})));
+}
+
+LUMO_RAW_WORDS_TEST(ProgramInfo, Read) {
+    ProxyOver<IChannelManager> over;
+    over.binder->setReply(kGetCurrentProgramInfo, Reply::with([](Parcel& p) {
+        Words{0x6B000002, 0x1FFE3, 0x2FFE4, 0x6B000005, 0x38006, 0, 2, 0, 3, 0, -1, 0, 0x47FE9,
+              0x6B00000F}
+            .str8("Cur 16")
+            .add({0x6B000011, 0x6B000012, 0x6B000013, 0x6B000014})
+            .writeTo(p);
+    }));
+    ProgramInfo i{};
+    i.queryIndex = 0x55;
+    over.proxy->getCurrentProgramInfo(&i);
+    EXPECT_EQ(i.queryIndex, 0x55) << "not in this order";
+    EXPECT_EQ(i.number, 0x6B000002);
+    EXPECT_EQ(i.majorNum, 0xFFE3) << "low 16 bits";
+    EXPECT_EQ(i.minorNum, 0xFFE4);
+    EXPECT_EQ(i.progId, 0x6B000005);
+    EXPECT_EQ(i.favorite, -32762);
+    EXPECT_FALSE(i.isLock);
+    EXPECT_TRUE(i.isSkip) << "2 is true";
+    EXPECT_FALSE(i.isScramble);
+    EXPECT_TRUE(i.isDelete);
+    EXPECT_FALSE(i.isVisible);
+    EXPECT_TRUE(i.isHide);
+    EXPECT_FALSE(i.isHide_Guide);
+    EXPECT_EQ(i.serviceType, 0x7FE9);
+    EXPECT_EQ(i.screenMuteStatus, 0x6B00000F);
+    EXPECT_EQ(i.serviceName, String8("Cur 16"));
+    EXPECT_EQ(i.transportStreamId, 0x6B000011);
+    EXPECT_EQ(i.frequency, 0x6B000012);
+    EXPECT_EQ(i.serviceId, 0x6B000013);
+    EXPECT_EQ(i.antennaType, 0x6B000014);
 }
 
 LUMO_EVERY_SHARED_RECORD_HAS_RAW_ROWS("channelmanager");

@@ -32,6 +32,7 @@ inline constexpr SharedRecord kSharedRecords[] = {
     {"tvmanager", "ST_PROFILE_CONTAINER"},
     {"channelmanager", "ProgramInfoQueryCriteria"},
     {"channelmanager", "ChannelInfo"},
+    {"channelmanager", "ProgramInfo"},  // one field list for its three orders, not a Codec
     {"scanmanagerimpl", "AtvProgramData"},
     {"scanmanagerimpl", "DtvNetworkRegionInfo"},
     {"scanmanagerimpl", "ST_SI_SGT_BASIC_SERVICE_LIST_INFO"},
