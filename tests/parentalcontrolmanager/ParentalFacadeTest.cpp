@@ -121,19 +121,19 @@ TEST_F(ParentalFacade, OperationsForwardTheirArguments) {
     pc->setParentalObjectiveContent(5);
     EXPECT_EQ(-7, pc->GetParentalPassword());
     pc->setParentalPassword(-6);
-    pc->setSystemLock(false);
+    pc->setSystemLock(true);
     EXPECT_TRUE(pc->isSystemLock());
     pc->constructParentalRatingCollection(request, &reply);
     pc->getCountryParentalRatingEnumeration(request, &reply2);
     EXPECT_EQ(0xfe, pc->getAgebyParentalRating(8));
-    EXPECT_EQ(0xfffffff0u, pc->getParentalRatingByAge(9, 10, false));
+    EXPECT_EQ(0xfffffff0u, pc->getParentalRatingByAge(9, 10, true));
     EXPECT_EQ((std::vector<std::string>{
                   "GetParentalControlRating()", "setParentalControlRating(4)",
                   "getParentalObjectiveContent()", "setParentalObjectiveContent(5)",
-                  "GetParentalPassword()", "setParentalPassword(-6)", "setSystemLock(false)",
+                  "GetParentalPassword()", "setParentalPassword(-6)", "setSystemLock(true)",
                   "isSystemLock()", "constructParentalRatingCollection(55)",
                   "getCountryParentalRatingEnumeration(55)", "getAgebyParentalRating(8)",
-                  "getParentalRatingByAge(9,10,false)"}),
+                  "getParentalRatingByAge(9,10,true)"}),
               ops()->seen());
     EXPECT_EQ(8u, reply.dataSize()) << "the answer lands in the caller's reply";
     EXPECT_EQ(8u, reply2.dataSize());

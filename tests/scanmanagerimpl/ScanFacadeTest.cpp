@@ -60,10 +60,10 @@ TEST_F(ScanFacade, ConnectedFacadeForwardsToItsOwnInterface) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(lookups, 1);
     lumo::test::StdoutCapture capture;
-    EXPECT_TRUE(a->setAutoTuningStart(100, 45000, 860000, 0));
+    EXPECT_TRUE(a->setAutoTuningStart(100, 45000, 860000, 2));
     EXPECT_EQ(b->getCurrentFrequency(), 5);
     capture.take();
-    EXPECT_EQ(service->ops[0]->last(), "setAutoTuningStart(100,45000,860000,0)");
+    EXPECT_EQ(service->ops[0]->last(), "setAutoTuningStart(100,45000,860000,2)");
     EXPECT_EQ(service->ops[1]->last(), "getCurrentFrequency()");
 }
 

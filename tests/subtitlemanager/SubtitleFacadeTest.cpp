@@ -80,8 +80,9 @@ TEST_F(SubtitleFacade, OperationsForwardAndDefaultWithoutAnInterface) {
     ops()->info.m_pSubtitle_services[0].eLanguage = 9;
     DtvSubtitleInfo info;
     memset(&info, 0xaa, sizeof info);
-    EXPECT_FALSE(s->closeSubtitle());
-    EXPECT_FALSE(s->openSubtitle(4));
+    EXPECT_FALSE(s->closeSubtitle()) << "unlike the default without an interface";
+    ops()->result = true;
+    EXPECT_TRUE(s->openSubtitle(4));
     s->setDebugMode(true);
     s->getSubtitleInfo(info);
     EXPECT_EQ(1, info.subtitleServiceNumber);
