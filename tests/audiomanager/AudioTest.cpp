@@ -55,9 +55,9 @@ TEST(AudioCallbackWire, WrongTokenAndUnknownCodes) {
     Parcel data, reply;
     data.writeInterfaceToken(String16("tarvo.IAudioManager"));
     for (int32_t v : {5, 6, 7}) data.writeInt32(v);
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     EXPECT_EQ(client->transact(1, data, &reply), -1);
-    EXPECT_EQ(capture2.take(), "Receive EVENT_NOTIFY_TEMPLATE\n");
+    EXPECT_EQ(capture.take(), "Receive EVENT_NOTIFY_TEMPLATE\n");
     EXPECT_TRUE(client->seen.empty());
 
     Parcel unknown;
@@ -136,7 +136,7 @@ TEST_F(AudioFacade, EventsReachTheListenerWhichMayReplaceItself) {
     sp<AudioManager> am = AudioManager::connect();
     ASSERT_NE(am, nullptr);
     sp<IAudioManagerClient> back = toClient();
-    lumo::test::StdoutCapture capture3;
+    lumo::test::StdoutCapture capture;
     back->PostEvent_Template(1, 1, 1);  // no listener: dropped
     sp<ListenerDouble> first = new ListenerDouble();
     sp<ListenerDouble> second = new ListenerDouble();
@@ -144,7 +144,7 @@ TEST_F(AudioFacade, EventsReachTheListenerWhichMayReplaceItself) {
     am->setListener(first);
     back->PostEvent_Template(5, 6, 7);
     back->PostEvent_ApSetVolume(30, 0, 0);
-    capture3.take();
+    capture.take();
     EXPECT_EQ(first->seen(), (Seen{{1, 5, 6, 7}}));
     EXPECT_EQ(second->seen(), (Seen{{2, 30, 0, 0}}));
 }
@@ -155,9 +155,9 @@ TEST_F(AudioFacade, DestroyedOnAThreadWithoutBinderStateSaysSoLikeTheOthers) {
     am->disconnect();
     service->clients.clear();
     published->clear();
-    lumo::test::StdoutCapture capture4;
+    lumo::test::StdoutCapture capture;
     std::thread([p = std::move(am)]() mutable { p.clear(); }).join();
-    EXPECT_EQ(capture4.take(), "IPCThreadState has no instance.\n");
+    EXPECT_EQ(capture.take(), "IPCThreadState has no instance.\n");
 }
 
 using FacadeCall = std::function<int64_t(AudioManager&)>;
@@ -287,7 +287,7 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
     sp<AudioManager> am = AudioManager::connect();
     ASSERT_NE(am, nullptr);
     sp<AudioOpsDouble> ops = service->ops[0];
-    lumo::test::StdoutCapture capture5;
+    lumo::test::StdoutCapture capture;
     for (const FacadeRow& row : rows) {
         SCOPED_TRACE(row.op);
         ops->answer = row.answer;
@@ -304,7 +304,7 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
         SCOPED_TRACE(row.op);
         EXPECT_EQ(row.call(*am), row.notConnected);
     }
-    capture5.take();
+    capture.take();
     EXPECT_EQ(ops->calls, before);
     EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
 }
@@ -354,9 +354,9 @@ TEST_F(AudioFacade, AccessibilitySettersPrintTheirLinesConnectedOrNot) {
     ASSERT_NE(am, nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        lumo::test::StdoutCapture capture6;
+        lumo::test::StdoutCapture capture;
         row.call(*am);
-        EXPECT_EQ(capture6.take(), row.connected);
+        EXPECT_EQ(capture.take(), row.connected);
         EXPECT_TRUE(isCall(service->taps[0]->lastCall(), row.code, IAudioManager::descriptor,
                            {row.value}));
     }
@@ -364,15 +364,15 @@ TEST_F(AudioFacade, AccessibilitySettersPrintTheirLinesConnectedOrNot) {
     size_t sent = service->taps[0]->callCount();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        lumo::test::StdoutCapture capture7;
+        lumo::test::StdoutCapture capture2;
         row.call(*am);
-        EXPECT_EQ(capture7.take(), row.alone);
+        EXPECT_EQ(capture2.take(), row.alone);
     }
     EXPECT_EQ(service->taps[0]->callCount(), sent);
-    lumo::test::StdoutCapture capture8;
+    lumo::test::StdoutCapture capture3;
     EXPECT_FALSE(am->getAutoVolume());
     am->setMuteStatus(1, 2);
-    EXPECT_EQ(capture8.take(), "") << "proxy lines need a proxy";
+    EXPECT_EQ(capture3.take(), "") << "proxy lines need a proxy";
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(AudioWire, FailedCallReadsZeros) {
 
 TEST_F(AudioWire, StubRefusesWrongTokenForEveryServedCodeAndPassesOthersOn) {
     LogCapture log;
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     for (uint32_t code = 1; code <= 104; ++code) {
         if (code == 9 || code == 10 || code == 11 || code == 26) continue;
         SCOPED_TRACE(code);
@@ -233,7 +233,7 @@ TEST_F(AudioWire, StubRefusesWrongTokenForEveryServedCodeAndPassesOthersOn) {
         EXPECT_EQ(service->transact(code, data, &reply), -1);
         EXPECT_EQ(reply.dataSize(), 0u);
     }
-    EXPECT_EQ(capture2.take(), "Receive AUDIOMANAGER_SET_AUDIO_MUTE\n");
+    EXPECT_EQ(capture.take(), "Receive AUDIOMANAGER_SET_AUDIO_MUTE\n");
     EXPECT_EQ(service->calls, 0);
     for (const char* line : {"Receive AUDIOMANAGER_GET_DTS_SRS_TABLE_SIZE\n",
                              "Receive AUDIOMANAGER_GET_DTS_SRS_TABLE\n",
@@ -409,9 +409,9 @@ TEST_F(AudioWire, SharedMemoryStubsRefuseMissingOrShortBlocks) {
             data.writeUint32(row.claimed);
         }
         data.writeStrongBinder(row.withBlock ? IInterface::asBinder(block) : nullptr);
-        lumo::test::StdoutCapture capture3;
+        lumo::test::StdoutCapture capture;
         EXPECT_EQ(service->transact(row.code, data, &reply), row.status);
-        EXPECT_EQ(capture3.take(), row.print);
+        EXPECT_EQ(capture.take(), row.print);
         EXPECT_EQ(service->calls, row.status == NO_ERROR ? 1 : 0);
     }
 }

@@ -114,13 +114,13 @@ TEST_F(PlayerListener, DigitalEventsEndTheWaitOnScanEnd) {
 
 TEST_F(PlayerListener, OtherEventsPrintNothingAndLeaveTheFlag) {
     bIsWaitEvent = true;
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     toClient->PostEvent_SignalLock(1, 2);
     toClient->PostEvent_ManualTuning(stAtvEventScan{100, 900000, 1, 1, true}, 0);
     Parcel obj;
     obj.writeInt32(8);
     toClient->notifyCB(8, 8, 8, &obj);
-    EXPECT_EQ(capture2.take(), "Send NOTIFY_CALLBACK\n");
+    EXPECT_EQ(capture.take(), "Send NOTIFY_CALLBACK\n");
     EXPECT_TRUE(bIsWaitEvent.load());
 }
 

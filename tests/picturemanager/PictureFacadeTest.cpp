@@ -1049,15 +1049,15 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
 TEST_F(PictureFacade, SetBacklightTracesWithOrWithoutAnInterface) {
     sp<PictureManager> pm = connected();
     ASSERT_NE(pm, nullptr);
-    lumo::test::StdoutCapture capture3;
+    lumo::test::StdoutCapture capture;
     pm->setBacklight(40);
-    EXPECT_EQ(capture3.take(), "PictureManager::setBacklight:40\n");
+    EXPECT_EQ(capture.take(), "PictureManager::setBacklight:40\n");
     EXPECT_EQ(service->ops[0]->args, (std::vector<int32_t>{40}));
     pm->disconnect();
     size_t sent = service->taps[0]->callCount();
-    lumo::test::StdoutCapture capture4;
+    lumo::test::StdoutCapture capture2;
     pm->setBacklight(5);
-    EXPECT_EQ(capture4.take(), "PictureManager::setBacklight:5\n");
+    EXPECT_EQ(capture2.take(), "PictureManager::setBacklight:5\n");
     EXPECT_EQ(service->taps[0]->callCount(), sent);
 }
 
@@ -1106,7 +1106,7 @@ TEST_F(PictureFacade, EventsReachTheirListenerOperations) {
     ASSERT_NE(pm, nullptr);
     sp<IPictureManagerClient> back = interface_cast<IPictureManagerClient>(
         new WireTap(IInterface::asBinder(service->clients[0])));
-    lumo::test::StdoutCapture capture5;
+    lumo::test::StdoutCapture capture;
     back->notify(9, 9, 9);  // no listener: dropped
     sp<ListenerDouble> listener = new ListenerDouble();
     EXPECT_EQ(pm->setListener(listener), NO_ERROR);
@@ -1119,7 +1119,7 @@ TEST_F(PictureFacade, EventsReachTheirListenerOperations) {
     back->PostEvent_4K2KPhotoDisableTravelingmode(4, 0);
     EXPECT_EQ(pm->setListener(nullptr), NO_ERROR);
     back->notify(9, 9, 9);
-    capture5.take();
+    capture.take();
     EXPECT_EQ(listener->events(), (std::vector<Event>{
                                       {"notify", {1, 2, 3}},
                                       {"PostEvent_Template", {4, 5, 6}},
@@ -1167,9 +1167,9 @@ TEST_F(PictureFacade, DestroyedOnAThreadWithoutBinderStateSaysSo) {
     pm->disconnect();
     service->clients.clear();
     published->clear();
-    lumo::test::StdoutCapture capture6;
+    lumo::test::StdoutCapture capture;
     std::thread([p = std::move(pm)]() mutable { p.clear(); }).join();
-    EXPECT_EQ(capture6.take(), "IPCThreadState has no instance.\n");
+    EXPECT_EQ(capture.take(), "IPCThreadState has no instance.\n");
 }
 
 }  // namespace

@@ -1405,9 +1405,9 @@ TEST(PictureCallbackWire, WrongTokenPrintsItsLineButCallsNothing) {
     data.writeInterfaceToken(String16("tarvo.IPictureManager"));
     data.writeInt32(1);
     data.writeInt32(2);
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     EXPECT_EQ(client->transact(3, data, &reply), -1);
-    EXPECT_EQ(capture2.take(), "Receive EVENT_SET_ASPECTRATIO\n");
+    EXPECT_EQ(capture.take(), "Receive EVENT_SET_ASPECTRATIO\n");
     EXPECT_TRUE(client->events().empty());
 }
 

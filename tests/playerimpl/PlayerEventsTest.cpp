@@ -256,14 +256,14 @@ TEST_F(PlayerEvents, RecordEventsSendTheRecordThenExt2) {
 
 TEST_F(PlayerEvents, NotifyCallbackCopiesTheTrailingData) {
     LogCapture log;
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     Parcel obj;
     obj.writeInt32(11);
     obj.writeString8(String8("x"));
     obj.writeInt32(12);
     toClient->notifyCB(1, 2, 3, &obj);
     toClient->notifyCB(4, 5, 6, nullptr);
-    const std::string out = capture2.take();
+    const std::string out = capture.take();
     EXPECT_EQ(out, "Send NOTIFY_CALLBACK\nSend NOTIFY_CALLBACK\n");
     EXPECT_EQ(log.count(ANDROID_LOG_ERROR, "IPlayerImplClient", "Send NOTIFY_CALLBACK\n"), 2u);
 
@@ -293,7 +293,7 @@ TEST_F(PlayerEvents, UnknownCodesAndWrongTokensReachNoListener) {
         snprintf(text, sizeof text, "Receive unknown code(%08x)\n", code);
         EXPECT_EQ(log.count(ANDROID_LOG_WARN, "IPlayerImplClient", text), 1u);
     }
-    lumo::test::StdoutCapture capture3;
+    lumo::test::StdoutCapture capture;
     for (uint32_t code : {1u, 3u, 12u, 52u}) {
         Parcel data, reply;
         data.writeInterfaceToken(String16("tarvo.IPlayerImpl"));
@@ -301,7 +301,7 @@ TEST_F(PlayerEvents, UnknownCodesAndWrongTokensReachNoListener) {
         data.writeInt32(2);
         EXPECT_EQ(stub->transact(code, data, &reply), -1) << code;
     }
-    EXPECT_EQ(capture3.take(), "Receive EVENT_OP_REFRESH_QUERY\n");
+    EXPECT_EQ(capture.take(), "Receive EVENT_OP_REFRESH_QUERY\n");
     EXPECT_TRUE(listener->heard().empty());
 }
 

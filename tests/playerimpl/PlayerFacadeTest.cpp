@@ -191,12 +191,12 @@ TEST_F(PlayerFacade, ConnectedOperationsForwardAndTheLoggingOnesStillLog) {
     sp<player::test::FakePlayer> service = published.service->players[0];
     service->result = 65535;
     LogCapture log;
-    lumo::test::StdoutCapture capture2;
+    lumo::test::StdoutCapture capture;
     EXPECT_EQ(f->getHdmiEdidVersionBySource(3), -1);
     service->result = 1;
     bool on = false;
     EXPECT_TRUE(f->getLcnOnOff(&on));
-    EXPECT_EQ(capture2.take(), "");
+    EXPECT_EQ(capture.take(), "");
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "PlayerImpl", "getHdmiEdidVersionBySource\n"), 1u);
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "PlayerImpl", "getLcnOnOff\n"), 1u);
     EXPECT_EQ(service->calls().size(), 2u);
