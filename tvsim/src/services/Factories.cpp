@@ -54,7 +54,14 @@ sp<IBinder> makeDatabaseService(ServiceContext& ctx) { return new DatabaseServic
 
 sp<IBinder> makeAudioService(ServiceContext& ctx) { return new AudioService(traceTo(ctx)); }
 
-sp<IBinder> makeTimerService(ServiceContext& ctx) { return new TimerService(traceTo(ctx)); }
+// Its events go out from each client's lane.
+sp<IBinder> makeTimerService(ServiceContext& ctx) {
+    sp<TimerService> service = new TimerService(traceTo(ctx));
+    EventSender* events = &ctx.events;
+    service->setDelivery(
+        [events](pid_t pid, std::function<void()> send) { events->postTo(pid, std::move(send)); });
+    return service;
+}
 
 sp<IBinder> makePlayerService(ServiceContext& ctx) {
     sp<PlayerState> state = ctx.model.player->state();

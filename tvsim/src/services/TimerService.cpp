@@ -1,5 +1,6 @@
 #include "TimerService.h"
 
+#include <binder/IPCThreadState.h>
 #include <binder/Parcel.h>
 
 #include <algorithm>
@@ -125,9 +126,22 @@ int64_t TimerState::nowLocked() const { return base + (monotonicSeconds() - setA
 
 int32_t TimerState::broadcast(std::function<void(ITimerManagerClient&)> send) {
     std::vector<sp<ITimerManagerClient>> targets;
+    std::function<void(pid_t, std::function<void()>)> to;
+    std::map<android::IBinder*, pid_t> pids;
     {
         std::lock_guard<std::mutex> l(lock);
         targets = clients;
+        to = deliver;
+        pids = pidOf;
+    }
+    if (to) {
+        for (const sp<ITimerManagerClient>& c : targets) {
+            to(pids[android::IInterface::asBinder(c).get()], [c, send] {
+                sp<android::IBinder> b = android::IInterface::asBinder(c);
+                if (b != nullptr && b->isBinderAlive()) send(*c);
+            });
+        }
+        return static_cast<int32_t>(targets.size());
     }
     mEvents.post([targets, send] {
         for (const sp<ITimerManagerClient>& c : targets) {
@@ -475,11 +489,18 @@ void TimerSession::setDebugMode(bool mode) {
 TimerService::TimerService(ServiceTrace trace)
     : mState(new TimerState()), mTrace(std::move(trace)) {}
 
+void TimerService::setDelivery(std::function<void(pid_t, std::function<void()>)> deliver) {
+    std::lock_guard<std::mutex> l(mState->lock);
+    mState->deliver = std::move(deliver);
+}
+
 sp<android::ITimerManager> TimerService::connect(const sp<ITimerManagerClient>& client) {
     if (client == nullptr) return nullptr;
     {
         std::lock_guard<std::mutex> l(mState->lock);
         mState->clients.push_back(client);
+        mState->pidOf[android::IInterface::asBinder(client).get()] =
+            android::IPCThreadState::self()->getCallingPid();
     }
     if (mTrace) mTrace("TimerManager CONNECT");
     return new TimerSession(mState, client, mTrace);

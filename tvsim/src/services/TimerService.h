@@ -23,6 +23,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -96,12 +97,16 @@ public:
     int32_t homeModeResets = 0;
     bool debug = false;
     std::vector<android::sp<android::ITimerManagerClient>> clients;
+    std::map<android::IBinder*, pid_t> pidOf;  // of the clients' processes
+    // Where the call to each client runs, given its process; unset: all on
+    // the sender thread, one client after the other.
+    std::function<void(pid_t, std::function<void()>)> deliver;
 
     TimerState();
     int64_t nowLocked() const;
 
-    // Runs `send` for every connected, live client on the sender thread;
-    // how many clients there were.
+    // Runs `send` for every connected, live client (see `deliver`); how
+    // many clients there were.
     int32_t broadcast(std::function<void(android::ITimerManagerClient&)> send);
 
 private:
@@ -175,6 +180,8 @@ private:
 class TimerService : public android::BnTimerManagerService {
 public:
     explicit TimerService(ServiceTrace trace = {});
+    // TimerState::deliver.
+    void setDelivery(std::function<void(pid_t, std::function<void()>)> deliver);
     android::sp<android::ITimerManager> connect(
         const android::sp<android::ITimerManagerClient>& client) override;
 
