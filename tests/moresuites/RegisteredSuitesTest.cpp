@@ -2,12 +2,35 @@
 // program against tvsim: start and result lines and the key case lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "SuiteRun.h"
 
 namespace moresuites {
 namespace {
 
 using Registered = SuiteProgramTest;
+using Strings = std::vector<std::string>;
+
+// The calls in `calls` whose operation is one of `ops`.
+Strings only(const Strings& calls, const Strings& ops) {
+    Strings out;
+    for (const std::string& c : calls) {
+        for (const std::string& op : ops) {
+            if (c == op || c.rfind(op + " ", 0) == 0) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+size_t countOf(const Strings& calls, const std::string& call) {
+    return size_t(std::count(calls.begin(), calls.end(), call));
+}
 
 std::string startLine(const std::string& suite) {
     return "[KEMT][" + suite + "][Test Case 1][NoSettingUser][Start]\n";
@@ -37,6 +60,28 @@ TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
         EXPECT_TRUE(r.errHas(notice(line))) << line << r.err;
     }
     EXPECT_FALSE(r.errHas("Fail")) << r.err;
+
+    // Every switch sets the air antenna; each scan gives Brazil first.
+    const Strings player = only(callLog.calls("PlayerImpl"), {"setAntennaType", "setCountry"});
+    EXPECT_EQ(countOf(player, "setAntennaType 1"), 8u) << "seven cases, CH_009 switches twice";
+    EXPECT_EQ(countOf(player, "setCountry 52"), 2u);
+    EXPECT_EQ(player.size(), 10u);
+    EXPECT_EQ(only(callLog.calls("ScanManagerImpl"), {"startAutoScan", "stopScan", "setAutoTuningStart", "setAutoTuningEnd"}),
+              (Strings{"startAutoScan", "stopScan", "setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd"}));
+    EXPECT_EQ(only(callLog.calls("TvManager"), {"setInputSource"}),
+              (Strings{"setInputSource 28", "setInputSource 28", "setInputSource 28", "setInputSource 1",
+                       "setInputSource 1", "setInputSource 1", "setInputSource 1", "setInputSource 28"}));
+    const Strings channel = callLog.calls("ChannelManager");
+    EXPECT_EQ(only(channel, {"programUp", "programDown", "changeToFirstService", "genMixProgList"}),
+              (Strings{"changeToFirstService 1 1", "genMixProgList 0", "programUp 2", "programDown 2",
+                       "genMixProgList 0", "programUp 1", "programDown 1", "programUp 2", "programDown 2"}));
+    // The select cases walk the database indexes by type 3 and select each
+    // program with its number, type and index.
+    for (const char* call : {"getProgramInfo 3 0 6 0", "selectProgram 13 1 6", "selectProgram 5 0 3"}) {
+        EXPECT_EQ(countOf(channel, call), 2u) << call;
+    }
+    EXPECT_EQ(countOf(channel, "getProgramInfo 3 0 3 0"), 4u) << "both walks of both lists";
+    for (const char* call : {"getProgramCount 2", "getProgramCount 1"}) EXPECT_GE(countOf(channel, call), 4u) << call;
 }
 
 // The end event arrives before the scan's start call returns: the wait was
@@ -80,6 +125,17 @@ TEST_F(Registered, OptionPassesItsThreeCasesAndCountsSix) {
                          "bool TestSuite_WQ_Option_LUMO::wq_option_004_Run() "))
         << r.out;
     EXPECT_TRUE(r.outHas("VerifyTestSuite_WQ_Option_LUMO pass")) << r.out;
+
+    EXPECT_EQ(only(callLog.calls("TvManager"), {"setInputSource", "setLanguage", "getCurrentLanguageIndex"}),
+              (Strings{"setInputSource 28", "getCurrentLanguageIndex", "setLanguage 17", "getCurrentLanguageIndex",
+                       "setLanguage 6", "getCurrentLanguageIndex", "getCurrentLanguageIndex"}));
+    EXPECT_EQ(callLog.calls("PlayerImpl"), (Strings{"getCurrentSignalInformation"}));
+    // The six ratios in the table's order, each read back and reset to 0.
+    Strings picture;
+    for (int ratio : {1, 2, 18, 15, 16, 14}) {
+        picture.insert(picture.end(), {"setAspectRatio " + std::to_string(ratio), "getAspectRatio", "setAspectRatio 0"});
+    }
+    EXPECT_EQ(callLog.calls("PictureManager"), picture);
 }
 
 // Without the picture service the aspect-ratio case fails at its first
@@ -106,6 +162,7 @@ TEST_F(Registered, PicturePrintsTheResolutionAndPasses) {
                          "\33[1;37m[KEMT]==============VerifyTestSuite_WQ_Picture_LUMO pass========================\33[1;37m\n" +
                          passLine(suite)))
         << r.out;
+    EXPECT_EQ(callLog.calls("PlayerImpl"), (Strings{"getVideoInfo"}));
 }
 
 TEST_F(Registered, AudioReadsBackItsThreeSettings) {
@@ -119,6 +176,12 @@ TEST_F(Registered, AudioReadsBackItsThreeSettings) {
     for (const char* c : {"Audio_002_Run", "Audio_003_Run"}) {
         EXPECT_TRUE(r.errHas("[KEMT][" + suite + "][" + c + "][Result][Pass] \n")) << c << r.err;
     }
+    // Sound path 1, language 17, effect 3 with a record whose only non-zero
+    // word is the balance (word 3) at 1.
+    EXPECT_EQ(callLog.calls("AudioManager"),
+              (Strings{"setAudioVolume 1 100", "getAudioVolume 1", "setAudioVolume 1 0", "getAudioVolume 1",
+                       "setAudioLanguage1 17", "getAudioLanguage1", "enableBasicSoundEffect 3 1",
+                       "setBasicSoundEffect 3 3=1", "getBasicSoundEffect 3"}));
 }
 
 // Without the audio service every read gives the client's default 0: the

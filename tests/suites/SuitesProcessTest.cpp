@@ -3,11 +3,14 @@
 // simulated switch delay, and the bounded scan wait.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,10 +42,47 @@ std::string errorPattern(const std::string& func, const std::string& text) {
            esc(text + "\33[m \n");
 }
 
+using Strings = std::vector<std::string>;
+
+// The calls in `calls` whose operation is one of `ops`.
+Strings only(const Strings& calls, const Strings& ops) {
+    Strings out;
+    for (const std::string& c : calls) {
+        for (const std::string& op : ops) {
+            if (c == op || c.rfind(op + " ", 0) == 0) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+size_t countOf(const Strings& calls, const std::string& call) {
+    size_t n = 0;
+    for (const std::string& c : calls) n += (c == call);
+    return n;
+}
+
 size_t count(const std::string& hay, const std::string& needle) {
     size_t n = 0;
     for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
     return n;
+}
+
+// `expected` appear in `calls` in this order (others may come between).
+::testing::AssertionResult callsInOrder(const Strings& calls, const Strings& expected) {
+    size_t at = 0;
+    for (const std::string& e : expected) {
+        auto it = std::find(calls.begin() + long(at), calls.end(), e);
+        if (it == calls.end()) {
+            std::string all;
+            for (const std::string& c : calls) all += "\n  " + c;
+            return ::testing::AssertionFailure() << "\"" << e << "\" missing (in order) from:" << all;
+        }
+        at = size_t(it - calls.begin()) + 1;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 size_t countErrors(const std::string& err, const std::string& func, const std::string& text) {
@@ -134,6 +174,22 @@ TEST_F(Suites, TvSuitePassesAgainstTvsim) {
                              "[test case] wq_option_005 : Option Country Pass\n"}) {
         EXPECT_NE(r.err.find(notice(text)), std::string::npos) << text;
     }
+
+    // ATV on every switch of the ATV case, DTV for the country case.
+    EXPECT_EQ(only(callLog.calls("TvManager"), {"setInputSource"}),
+              (Strings{"setInputSource 1", "setInputSource 1", "setInputSource 1", "setInputSource 1",
+                       "setInputSource 1", "setInputSource 28"}));
+    EXPECT_EQ(only(callLog.calls("PlayerImpl"), {"setCountry", "getCountryCode"}),
+              (Strings{"setCountry 52", "setCountry 52", "getCountryCode"}));
+    EXPECT_EQ(only(callLog.calls("ScanManagerImpl"), {"setAutoTuningStart", "setAutoTuningEnd"}),
+              (Strings{"setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd",
+                       "setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd"}));
+    const Strings channel = callLog.calls("ChannelManager");
+    EXPECT_EQ(countOf(channel, "programUp 1"), 20u);
+    EXPECT_GE(countOf(channel, "getProgramCount 1"), 5u);
+    EXPECT_EQ(countOf(channel, "getProgramCount 2"), 0u);
+    // The first analogue program after the tuning, read again by index.
+    EXPECT_TRUE(callsInOrder(channel, {"getProgramInfo 3 0 0 0", "getProgramInfo 0", "selectProgram 2 0 0"}));
 }
 
 TEST_F(Suites, TvSuiteFailsOnAWrongCountryCode) {
@@ -210,6 +266,18 @@ TEST_P(SourceChange, AveragesAgainstTheirLimits) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("[TestCaseCount]:10 \n[KEMT][Testend]\n"), std::string::npos);
+
+    // The pair: HDMI first, then five rounds of YPbPr and back to HDMI, each
+    // switch's signal checked on its own source.
+    Strings switches = {"setInputSource 23"};
+    Strings signals;
+    for (int round = 0; round < 5; ++round) {
+        switches.insert(switches.end(), {"setInputSource 16", "setInputSource 23"});
+        signals.insert(signals.end(), {"isSignalStable 16", "isSignalStable 23"});
+    }
+    const Strings tv = callLog.calls("TvManager");
+    EXPECT_EQ(only(tv, {"setInputSource"}), switches);
+    EXPECT_EQ(only(tv, {"isSignalStable"}), signals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,6 +297,7 @@ struct TuningCase {
     std::vector<std::pair<std::string, std::string>> errors;  // (function, text), five each
     std::vector<std::string> absent;
     bool passes;
+    std::vector<std::tuple<std::string, std::string, size_t>> calls;  // (service, call, times)
 };
 
 void PrintTo(const TuningCase& c, std::ostream* os) { *os << c.what; }
@@ -255,6 +324,9 @@ TEST_P(AutoTuning, FiveTimedRounds) {
               std::string::npos);
     EXPECT_NE(r.out.find(c.passes ? "[Test Case 1][Pass][Result]" : "[Test Case 1][Fail][Result]"),
               std::string::npos);
+    for (const auto& [service, call, times] : c.calls) {
+        EXPECT_EQ(countOf(callLog.calls(service), call), times) << service << " " << call;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"WaitForScan", "[SCAN WAIT TIMEOUT][1 s]\n"},
                     {"autoScan", "[ATV AUTOTUNING FAILED]\n"}},
                    {"[autoScan][FAILED]"},
-                   false},
+                   false,
+                   {{"ScanManagerImpl", "setAutoTuningStart 800000 45000 860000 0", 5},
+                    {"PlayerImpl", "setCountry 52", 5},
+                    {"TvManager", "setInputSource 1", 10}}},
         // A scan whose end event comes before its start call returns: the
         // event is not lost.
         TuningCase{"AnEarlyScanEndIsSeen",
@@ -280,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "EN_AT_INPUT_SOURCE_ATV",
                    {},
                    {"SCAN WAIT TIMEOUT", "AUTOTUNING FAILED"},
-                   true},
+                   true,
+                   {{"ScanManagerImpl", "setAutoTuningStart 800000 45000 860000 0", 5},
+                    {"ScanManagerImpl", "setAutoTuningEnd", 5}}},
         // A route slot outside the four route paths is an unsupported route.
         TuningCase{"ARouteSlotOutOfRangeIsUnsupported",
                    {"--dtv-route", "7"},
@@ -290,7 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"StartDTVAutoTuning", "Check GetCurrentDtvRoute Fail"},
                     {"autoScan", "[START DTV AUTOTUNING FAILED]\n"}},
                    {"SCAN WAIT TIMEOUT"},
-                   true},
+                   true,
+                   {{"ScanManagerImpl", "startAutoScan", 0}, {"PlayerImpl", "setCountry 52", 5},
+                    {"TvManager", "setInputSource 28", 10}}},
         // A refused country is a setup shortfall: timed, and passed.
         TuningCase{"ARefusedCountryStillPasses",
                    {"--fail-set-country"},
@@ -300,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"StartDTVAutoTuning", "Set Country Failed\n"},
                     {"autoScan", "[START DTV AUTOTUNING FAILED]\n"}},
                    {"SCAN WAIT TIMEOUT"},
-                   true}),
+                   true,
+                   {{"ScanManagerImpl", "startAutoScan", 0}, {"PlayerImpl", "setCountry 52", 5}}}),
     [](const ::testing::TestParamInfo<TuningCase>& info) { return info.param.what; });
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(PlayerProcess, SuiteOperationsGetBelievableAnswers) {
     VideoInfo v{};
     mPlayer->getVideoInfo(v);
     EXPECT_EQ(v.u16VResolution, 1080);
-    EXPECT_EQ(v.u32FrameRate, 50);
+    EXPECT_EQ(v.u32FrameRate, 500);
 
     ProgramSignalInfo sig{};
     mPlayer->getCurrentSignalInformation(sig);

@@ -17,6 +17,20 @@ using S = AudioState;
 
 constexpr const char* kService = "AudioManager";
 
+// A record's non-zero 32-bit words as "index=value,...", or "0" when none.
+std::string nonZeroWords(const void* record, size_t size) {
+    std::string out;
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    for (size_t i = 0; i + 4 <= size; i += 4) {
+        int32_t word;
+        memcpy(&word, bytes + i, 4);
+        if (word == 0) continue;
+        if (!out.empty()) out += ',';
+        out += std::to_string(i / 4) + "=" + std::to_string(word);
+    }
+    return out.empty() ? "0" : out;
+}
+
 namespace {
 
 // Setters answer success: 0 for a 32-bit status, true or 1 for a narrow one.
@@ -241,7 +255,7 @@ int32_t AudioSession::enableBasicSoundEffect(int32_t type, bool enable) {
 }
 // The record holds every basic effect; the service applies it whole.
 int32_t AudioSession::setBasicSoundEffect(int32_t type, DtvSoundEffect& ef) {
-    logCall(kService, "setBasicSoundEffect", type, ef.balance);
+    logCall(kService, "setBasicSoundEffect", type, nonZeroWords(&ef, sizeof ef));
     Mutex::Autolock l(mState->lock);
     mState->basicEffect = ef;
     return kOk;

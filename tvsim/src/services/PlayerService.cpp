@@ -409,7 +409,7 @@ void PlayerSession::getVideoInfo(VideoInfo& infoOut) {
     logCall(kService, "getVideoInfo");
     infoOut.u16HResolution = 1920;
     infoOut.u16VResolution = 1080;
-    infoOut.u32FrameRate = 50;
+    infoOut.u32FrameRate = 500;  // tenths of a hertz
     infoOut.u8ModeIndex = 9;
     infoOut.enScanType = 0;
     infoOut.s32ArcDescriptionType = 0;
