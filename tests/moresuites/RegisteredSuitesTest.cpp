@@ -199,5 +199,75 @@ TEST_F(Registered, AudioFailsEveryCaseWithoutTheAudioService) {
     EXPECT_FALSE(r.outHas("volume 0 Test Start")) << r.out;
 }
 
+// The whole performance run: the measurements in order, each pair picked
+// from what the scans found, the records' kinds in the alert lines, and the
+// source pairs switched in order.
+TEST_F(Registered, PerformanceRunsEveryMeasurementOnItsPairs) {
+    start({"--switch-ms", "20"});
+    const SuiteRun r = runSuite("TestSuite_Performance_LUMO", {"LUMO_CRITERIA_FILE=/nonexistent/criteria.ini"});
+    EXPECT_EQ(r.status, 0);
+    size_t at = 0;
+    for (const char* head : {"[AUTOTUNING][ATV SCAN TIME]", "[CHANNELCHANGE][ATV][ATV SWITCH ATV]",
+                             "[CHANNELCHANGE][ATV][NTSC SWITCH NTSC]", "[CHANNELCHANGE][ATV][PAL SWITCH PAL]",
+                             "[CHANNELCHANGE][ATV][NTSC SWITCH PAL]", "[AUTOTUNING][DTV SCAN TIME]",
+                             "[CHANNELCHANGE][DTV][SAME MUTS]", "[CHANNELCHANGE][DTV][DIFFERENT MUTS]",
+                             "[CHANNELCHANGE][DTV][MPEG2 SWITCH MPEG2][SAME MUTS]",
+                             "[CHANNELCHANGE][DTV][MPEG2 SWITCH MPEG2][DIFFERENT MUTS]",
+                             "[CHANNELCHANGE][DTV][H264 SWITCH H264][DIFFERENT MUTS]",
+                             "[CHANNELCHANGE][DTV][SCRAMBLE][SCRAMBLE SWITCH SCRAMBLE][SAME MUTS]",
+                             "[CHANNELCHANGE][DTV][SCRAMBLE][SCRAMBLE SWITCH NONSCRAMBLE][DIFFERENT MUTS]",
+                             "[SOURCECHANGE][ATV SWITCH DTV]", "[SOURCECHANGE][DTV SWITCH HDMI]",
+                             "[SOURCECHANGE][DTV SWITCH VGA]", "[SOURCECHANGE][ATV SWITCH HDMI]",
+                             "[SOURCECHANGE][ATV SWITCH AV]", "[SOURCECHANGE][HDMI SWITCH YPBPR]",
+                             "[SOURCECHANGE][HDMI SWITCH AV]"}) {
+        const size_t found = r.err.find(notice(std::string("[PERFORMANCE]") + head + "[START]\n"), at);
+        EXPECT_NE(found, std::string::npos) << head << r.err.substr(at, 400);
+        if (found != std::string::npos) at = found;
+    }
+    // The pairs, program by program: all analogue (2, 3), NTSC (2, 4), PAL
+    // (3, 5), NTSC to PAL (2, 5); one multiplex (7, 8), two (7, 9), MPEG on
+    // one and on two, H.264 on two (10, 11), scrambled (12, 13), scrambled to
+    // free (12, 8).
+    std::string pairs;
+    for (size_t p = r.err.find(" [PRGORAM 0]["); p != std::string::npos; p = r.err.find(" [PRGORAM 0][", p + 1)) {
+        const size_t second = r.err.find(" [PRGORAM 1][", p);
+        pairs += r.err.substr(p + 13, r.err.find(']', p + 13) - p - 13) + ">" +
+                 r.err.substr(second + 13, r.err.find(']', second + 13) - second - 13) + " ";
+    }
+    EXPECT_EQ(pairs, "2.0>3.0 2.0>4.0 3.0>5.0 2.0>5.0 7.1>8.1 7.1>9.1 7.1>8.1 7.1>9.1 10.1>11.1 12.1>13.1 12.1>8.1 ");
+    const std::string dtv = "[PERFORMANCE][CHANNELCHANGE][EN_AT_INPUT_SOURCE_DTV]";
+    for (const char* kind : {"[E_SAME_MUTS][E_VIDEOTYPE_NONE TO E_VIDEOTYPE_NONE]",
+                             "[E_DIFFERENT_MUTS][E_VIDEOTYPE_NONE TO E_VIDEOTYPE_NONE]",
+                             "[E_SAME_MUTS][E_VIDEOTYPE_MPEG TO E_VIDEOTYPE_MPEG]",
+                             "[E_DIFFERENT_MUTS][E_VIDEOTYPE_MPEG TO E_VIDEOTYPE_MPEG]",
+                             "[E_DIFFERENT_MUTS][E_VIDEOTYPE_H264 TO E_VIDEOTYPE_H264]", "[E_MULTIPLE_SCRAMBLE][1 TO 1]",
+                             "[E_SINGLE_SCRAMBLE][1 TO 0]"}) {
+        EXPECT_TRUE(r.errHas(notice(dtv + kind + "[PROGRAM 1][Criteria][5000]\n"))) << kind;
+    }
+    const std::string atv = "[PERFORMANCE][CHANNELCHANGE][EN_AT_INPUT_SOURCE_ATV]";
+    EXPECT_TRUE(r.errHas(notice(atv + "[E_KAPI_VIDEOSTANDARD_NTSC_M TO E_KAPI_VIDEOSTANDARD_PAL_M][PROGRAM 1][Criteria][5000]\n")));
+
+    // Source changes: the start, then five rounds of end and start.
+    Strings switches = only(callLog.calls("TvManager"), {"setInputSource"});
+    Strings expected;
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{1, 28}, {28, 23}, {28, 0}, {1, 23}, {1, 2},
+                                                                    {23, 16}, {23, 2}}) {
+        expected.push_back("setInputSource " + std::to_string(from));
+        for (int i = 0; i < 5; ++i) {
+            expected.push_back("setInputSource " + std::to_string(to));
+            expected.push_back("setInputSource " + std::to_string(from));
+        }
+    }
+    ASSERT_GE(switches.size(), expected.size());
+    EXPECT_EQ(Strings(switches.end() - long(expected.size()), switches.end()), expected);
+    const Strings scan = callLog.calls("ScanManagerImpl");
+    EXPECT_EQ(countOf(scan, "setAutoTuningStart 800000 45000 860000 0"), 9u) << "five timed, four before the changes";
+    EXPECT_EQ(countOf(scan, "startAutoScan"), 12u) << "five timed, seven before the changes";
+    const Strings player = callLog.calls("PlayerImpl");
+    EXPECT_EQ(countOf(player, "setCountry 52"), 21u);
+    EXPECT_EQ(countOf(player, "setAntennaType 1"), 11u) << "one per channel-change measurement";
+    EXPECT_EQ(countOf(callLog.calls("ChannelManager"), "changeToFirstService 1 1"), 12u);
+}
+
 }  // namespace
 }  // namespace moresuites
