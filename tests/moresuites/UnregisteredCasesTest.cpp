@@ -16,6 +16,7 @@
 #include "TestSuite_DTV_ATSC_LUMO.h"
 #include "TestSuite_DTV_ISDB_LUMO.h"
 #include "TestSuite_InputSourceChange_LUMO.h"
+#include "TestSuite_TV_LUMO.h"
 #include "TestSuite_Video_LUMO.h"
 
 namespace moresuites {
@@ -212,6 +213,73 @@ TEST(ChannelChangeSuite, PipAndPopCasesSendTheirSourcesWindowAndFocus) {
     tvsimCalls().mark();
     EXPECT_TRUE(suite.checkHDMIResolution()) << "1080 lines at frame-rate value 500";
     EXPECT_EQ(calls("PlayerImpl"), (Strings{"getVideoInfo"}));
+}
+
+// The TV suite's operations that its run does not call.
+TEST(TvSuiteUncalled, IsdbTunesBrazilAndZapsTheDigitalList) {
+    tvsimCalls().mark();
+    OutputCapture out;
+    EXPECT_TRUE(TestSuite_TV_LUMO().ISDB_Run());
+    out.stop();
+    EXPECT_NE(out.out().find("[KEMT] DTVret:1 \n"), std::string::npos) << out.out();
+    EXPECT_NE(out.err().find(noticeLine("End ISDB Test && DTV channel TRUE \n")), std::string::npos);
+    // Play on the first switch only: the zaps' switch is the TV client's own.
+    EXPECT_EQ(only("PlayerImpl", {"setCountry", "playCurrentProgram"}),
+              (Strings{"playCurrentProgram", "setCountry 52"}));
+    EXPECT_EQ(only("TvManager", {"setInputSource"}),
+              (Strings{"setInputSource 28", "setInputSource 28", "setInputSource 28"}));
+    EXPECT_EQ(only("ScanManagerImpl", {"startAutoScan", "startFullScan", "setScanParam", "stopScan"}),
+              (Strings{"startAutoScan", "stopScan"}));
+    const Strings channel = calls("ChannelManager");
+    EXPECT_TRUE(callsInOrder(channel, {"changeToFirstService 1 1", "genMixProgList 0", "getProgramCount 2"}));
+    EXPECT_EQ(callCount(channel, "programUp 2"), 10u);
+}
+
+TEST(TvSuiteUncalled, AtscRunsItsAirTuningAndClean) {
+    tvsimCalls().mark();
+    OutputCapture out;
+    EXPECT_TRUE(TestSuite_TV_LUMO().ATSC_Run());
+    out.stop();
+    for (const char* text : {"[test case] wq_atsc-air_001 : ATSC-Air Auto Tuning Pass\n",
+                             "[test case] wq_atsc-air_002 : ATSC-Air Clean Channel Pass\n", "m_nServiceNum = 7",
+                             "m_nServiceNum = 0\n"}) {
+        EXPECT_NE(out.err().find(noticeLine(text)), std::string::npos) << text << out.err();
+    }
+    EXPECT_EQ(only("PlayerImpl", {"setAntennaType", "setCountry"}), (Strings{"setAntennaType 1", "setCountry 25"}));
+    const Strings channel = calls("ChannelManager");
+    EXPECT_TRUE(callsInOrder(channel, {"changeProgramList", "getProgramCount 6", "getProgramInfo 0", "getProgramInfo 6",
+                                       "deleteAllMainList", "getProgramCount 6"}));
+    EXPECT_EQ(only("ScanManagerImpl", {"startAutoScan", "stopScan"}),
+              (Strings{"startAutoScan", "stopScan", "startAutoScan", "stopScan"}));
+}
+
+TEST(TvSuiteUncalled, CountRouteSwitchAndRouteQueries) {
+    TestSuite_TV_LUMO suite;
+    unsigned int n = 1234;
+    tvsimCalls().mark();
+    OutputCapture out;
+    EXPECT_TRUE(suite.GetTVChannelCount(EN_AT_COUNT_ATV, &n));
+    const unsigned int atv = n;
+    EXPECT_TRUE(suite.GetTVChannelCount(EN_AT_COUNT_DTV, &n));
+    const unsigned int dtv = n;
+    EXPECT_FALSE(suite.GetTVChannelCount(EN_AT_COUNT_DTV_TV, &n));
+    // Route types to the slot of tvsim's route paths {8, 2, 16, 0} that holds them.
+    EXPECT_TRUE(suite.SwitchDTVRoute(EN_AT_ROUTE_ISDB));
+    EXPECT_TRUE(suite.SwitchDTVRoute(EN_AT_ROUTE_DVBC));
+    EXPECT_FALSE(suite.SwitchDTVRoute(EN_AT_ROUTE_DVBT));
+    EXPECT_FALSE(suite.SwitchDTVRoute(static_cast<EN_AT_TV_ROUTE_TYPE>(3)));
+    EN_AT_TV_ROUTE_TYPE route = EN_AT_ROUTE_DTMB;
+    EXPECT_FALSE(suite.GetDTVRoute(&route)) << "slot 0 is none of DVB-T, DVB-C, DTMB";
+    out.stop();
+    const Strings counts = only("ChannelManager", {"getProgramCount"});
+    EXPECT_EQ(route, EN_AT_ROUTE_NONE);
+    EXPECT_EQ(atv, unsigned(pChannelManager->getProgramCount(1)));
+    EXPECT_EQ(dtv, unsigned(pChannelManager->getProgramCount(2)));
+    EXPECT_NE(out.out().find("[KEMT]SourceType 1 not support \n"), std::string::npos) << out.out();
+    EXPECT_NE(out.out().find("[KEMT]fail to switchDtvRoute(-1)"), std::string::npos);
+    EXPECT_NE(out.out().find("[KEMT]not correct type"), std::string::npos);
+    EXPECT_EQ(counts, (Strings{"getProgramCount 1", "getProgramCount 2"}));
+    EXPECT_EQ(only("PlayerImpl", {"switchDtvRoute"}), (Strings{"switchDtvRoute 2", "switchDtvRoute 1"}));
 }
 
 }  // namespace
