@@ -6,9 +6,9 @@
 //   LUMO_RAW_WORDS_TEST(Record, Written) - words the codec put on the wire;
 //   LUMO_RAW_WORDS_TEST(Record, Read)    - fields the codec took from words.
 // LUMO_EVERY_SHARED_RECORD_HAS_RAW_ROWS("library") in that library's wire
-// test binary fails while one of its records lacks a row, and the
-// shared_records_listed test fails while a codec in the sources is missing
-// from this list.
+// test binary fails while one of its records lacks a row, and the test
+// SharedRecords.EveryRecordCodecIsListed fails while a codec in the sources
+// is missing from this list.
 #pragma once
 
 #include <set>
