@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The stubs' trace lines would drown the fuzzer's own output.
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDOUT_FILENO);
+    lumo::fuzz::quietLogs();
     return 0;
 }
 

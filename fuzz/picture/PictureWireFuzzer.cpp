@@ -109,6 +109,11 @@ void driveProxy(IPictureManager& p, uint8_t op) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lumo::fuzz::quietLogs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     if (data[0] & 1) {

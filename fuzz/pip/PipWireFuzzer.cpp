@@ -107,6 +107,11 @@ void driveProxy(IPipManager& p, uint8_t code) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lumo::fuzz::quietLogs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t code = data[0];

@@ -11,6 +11,8 @@
 
 #include "PlayerService.h"
 
+#include "FuzzSupport.h"
+
 using namespace android;
 
 namespace {
@@ -29,6 +31,11 @@ struct Targets {
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    lumo::fuzz::quietLogs();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Targets targets;
