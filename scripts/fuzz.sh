@@ -7,8 +7,8 @@
 #   scripts/fuzz.sh all SECONDS         CI: every target SECONDS seconds from its
 #                                       seed corpus (fuzz/corpus/<target>), and
 #                                       each stub of stub_fuzzer alone 2 seconds
-#                                       from its own seeds, one per core (up
-#                                       to eight at once)
+#                                       from its own seeds, four to eight at
+#                                       once
 #   scripts/fuzz.sh stubs RUNS [JOBS]   each stub alone RUNS inputs, JOBS at once
 #                                       (default 4); prints stub, inputs, seconds
 # New inputs go to $BUILD/corpus/, never into the tree. A finding (crash,
@@ -87,7 +87,9 @@ case "$MODE" in
         failed=1
       echo "fuzz: $t $(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/$t.log") inputs"
     done
+    # Four to eight at once: the step's length stays bounded on a small machine.
     jobs=$(nproc)
+    [ "$jobs" -ge 4 ] || jobs=4
     [ "$jobs" -le 8 ] || jobs=8
     stubs "$jobs" -max_total_time=2 || failed=1
     exit $failed
