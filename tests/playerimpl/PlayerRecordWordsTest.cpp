@@ -63,6 +63,34 @@ MwAtscEasInfo easSample() {
     return e;
 }
 
+// Every field of `e` against easSample(), padding aside.
+void expectEas(const MwAtscEasInfo& e) {
+    const MwAtscEasInfo w = easSample();
+    EXPECT_EQ((std::vector<int64_t>{e.u8VerNum, e.u16EAS_EventID, e.u8AlertTimeRemain,
+                                    e.u32EventStartTime, e.u16EventDuration, e.u8AlertPriority,
+                                    e.u16DetailsMajorNum, e.u16DetailsMinorNum,
+                                    e.u8LocationCodeCount, e.u8ExceptionCount}),
+              (std::vector<int64_t>{-101, -30002, -104, -2000000005, -30006, -107, 65008, 65009,
+                                    30, 29}));
+    for (int i = 0; i < kEasLocationCodes; ++i) {
+        const KapiPsipEasLocationCode& c = e.astLocationCode[i];
+        EXPECT_EQ((std::vector<int64_t>{c.u8StateCode, c.u8CountySubdivision, c.u16CountyCode}),
+                  (std::vector<int64_t>{-(i + 11), i + 50, -(1000 + i)}))
+            << "location code " << i;
+    }
+    for (int i = 0; i < kEasExceptions; ++i) {
+        const KapiPsipEasExcetion& x = e.astException[i];
+        EXPECT_EQ((std::vector<int64_t>{x.bInBandRef, x.u16ExcMajorNum, x.u16ExcMinorNum,
+                                        x.u16ExcOOB_SrcID}),
+                  (std::vector<int64_t>{i % 2 == 0, 40000 + i, 50000 + i, -(2000 + i)}))
+            << "exception " << i;
+    }
+    EXPECT_EQ(std::memcmp(e.au8EAS_OriginatorCode, w.au8EAS_OriginatorCode, 3), 0);
+    EXPECT_EQ(std::memcmp(e.au8EAS_EventCode, w.au8EAS_EventCode, 5), 0);
+    EXPECT_EQ(std::memcmp(e.au8NatActText, w.au8NatActText, 128), 0);
+    EXPECT_EQ(std::memcmp(e.au8AlertText, w.au8AlertText, 512), 0);
+}
+
 void easWords(Parcel& p, const MwAtscEasInfo& e) {
     int32s(p, {-101, -30002});
     p.write(e.au8EAS_OriginatorCode, 3);
@@ -347,10 +375,7 @@ const ReplyRecord kEas = {
         MwAtscEasInfo e;
         std::memset(&e, 0, sizeof e);
         EXPECT_TRUE(p.getEASInProgress(&e));
-        const MwAtscEasInfo w = easSample();
-        EXPECT_EQ(std::memcmp(&e, &w, sizeof e), 0) << "the record as the service sent it";
-        EXPECT_EQ(e.astLocationCode[30].u16CountyCode, -1030);
-        EXPECT_EQ(e.astException[30].u16ExcOOB_SrcID, -2030);
+        expectEas(e);
     },
     {},
     [](Parcel& p) {
