@@ -964,7 +964,19 @@ status_t Runtime::awaitReply(Link& l, Frame* replyOut) {
         FrameDecoder::Result r = l.dec.next(replyOut);
         if (r == FrameDecoder::kGotFrame) {
             if (replyOut->header.type == kFrameReply) return OK;
-            if (replyOut->header.type == kFrameTransaction && serveTransaction(l, *replyOut)) {
+            // The peer's thread may call or take references meanwhile.
+            uint16_t type = replyOut->header.type;
+            bool served = false;
+            if (type == kFrameTransaction) {
+                served = serveTransaction(l, *replyOut);
+            } else if (type == kFrameAcquire) {
+                serveAcquire(l, replyOut->header);
+                served = true;
+            } else if (type == kFrameRelease) {
+                dropRefs(replyOut->header.target, l.peer, replyOut->header.code);
+                served = true;
+            }
+            if (served) {
                 closeAll(replyOut->fds);
                 *replyOut = Frame();
                 continue;
@@ -1544,6 +1556,32 @@ bool Runtime::serveTransaction(Link& l, Frame& f) {
     return true;
 }
 
+void Runtime::serveAcquire(Link& l, const FrameHeader& h) {
+    bool known = false;
+    sp<IBinder> live;  // released after the lock
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mLocals.find(h.target);
+        if (it != mLocals.end()) {
+            LocalEntry& e = it->second;
+            live = e.strong != nullptr ? e.strong : e.weak.promote();
+            uint32_t& refs = e.refs[l.peer];
+            known = live != nullptr && refs < kMaxRefsPerPeer;
+            if (known) {
+                e.strong = live;
+                refs++;
+            } else if (refs == 0) {
+                e.refs.erase(l.peer);
+            }
+        }
+    }
+    if (known && !watch(l.peer)) {
+        dropRefs(h.target, l.peer, 1);
+        known = false;
+    }
+    sendReply(l, known ? OK : DEAD_OBJECT, nullptr);
+}
+
 bool Runtime::handleFrame(ServerConn* c, Frame& f) {
     const FrameHeader& h = f.header;
     if (!c->hello) {
@@ -1564,32 +1602,9 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
     switch (h.type) {
         case kFrameTransaction:
             return serveTransaction(*c, f);
-        case kFrameAcquire: {
-            bool known = false;
-            sp<IBinder> live;  // released after the lock
-            {
-                std::lock_guard<std::mutex> g(mLock);
-                auto it = mLocals.find(h.target);
-                if (it != mLocals.end()) {
-                    LocalEntry& e = it->second;
-                    live = e.strong != nullptr ? e.strong : e.weak.promote();
-                    uint32_t& refs = e.refs[c->peer];
-                    known = live != nullptr && refs < kMaxRefsPerPeer;
-                    if (known) {
-                        e.strong = live;
-                        refs++;
-                    } else if (refs == 0) {
-                        e.refs.erase(c->peer);
-                    }
-                }
-            }
-            if (known && !watch(c->peer)) {
-                dropRefs(h.target, c->peer, 1);
-                known = false;
-            }
-            sendReply(*c, known ? OK : DEAD_OBJECT, nullptr);
+        case kFrameAcquire:
+            serveAcquire(*c, h);
             return true;
-        }
         case kFrameRelease:
             dropRefs(h.target, c->peer, h.code);
             return true;

@@ -158,6 +158,8 @@ private:
                 const std::vector<uint8_t>& records, const std::vector<int>& fds);
     // A transaction from the peer of `l`; false when it is malformed.
     bool serveTransaction(Link& l, Frame& f);
+    // Takes a reference for the peer of `l` and answers.
+    void serveAcquire(Link& l, const FrameHeader& h);
 
     // Event loop.
     void poolLoop();
