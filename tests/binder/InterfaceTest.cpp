@@ -100,6 +100,16 @@ public:
 IMPLEMENT_META_INTERFACE(Other, "tarvo.IOther");
 class Other : public BnInterface<IOther> {};
 
+// The names IMPLEMENT_META_INTERFACE accepts without the opt-out: exactly
+// the binder library's own.
+static_assert(internal::allowedManualInterface("android.utils.IMemory"));
+static_assert(internal::allowedManualInterface("android.utils.IMemoryHeap"));
+static_assert(internal::allowedManualInterface("android.os.IServiceManager"));
+static_assert(!internal::allowedManualInterface("android.utils.IMemor"));
+static_assert(!internal::allowedManualInterface("android.utils.IMemoryX"));
+static_assert(!internal::allowedManualInterface(""));
+static_assert(!internal::allowedManualInterface("tarvo.IEcho"));
+
 TEST(InterfaceTest, AsInterfacePicksLocalObjectOrProxy) {
     EXPECT_EQ(nullptr, interface_cast<IEcho>(nullptr));
 

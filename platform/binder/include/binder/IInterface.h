@@ -49,6 +49,31 @@ protected:
     IBinder* onAsBinder() override { return remote(); }
 };
 
+namespace internal {
+
+// Interfaces written by hand in the binder library itself. IMPLEMENT_META_INTERFACE
+// refuses any other name unless DO_NOT_CHECK_MANUAL_BINDER_INTERFACES is
+// defined: hand-written marshalling is meant to be the exception.
+constexpr const char* const kManualBinderInterfaces[] = {
+        "android.os.IServiceManager",
+        "android.utils.IMemory",
+        "android.utils.IMemoryHeap",
+};
+
+constexpr bool sameName(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+constexpr bool allowedManualInterface(const char* name) {
+    for (const char* allowed : kManualBinderInterfaces) {
+        if (sameName(allowed, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace internal
 }  // namespace android
 
 #define DECLARE_META_INTERFACE(INTERFACE)                                        \
@@ -60,7 +85,18 @@ public:                                                                         
     I##INTERFACE();                                                              \
     virtual ~I##INTERFACE();
 
+#ifdef DO_NOT_CHECK_MANUAL_BINDER_INTERFACES
+#define IMPLEMENT_META_INTERFACE(INTERFACE, NAME) IMPLEMENT_META_INTERFACE_UNCHECKED(INTERFACE, NAME)
+#else
 #define IMPLEMENT_META_INTERFACE(INTERFACE, NAME)                                \
+    static_assert(::android::internal::allowedManualInterface(NAME),             \
+                  "manually written binder interface " NAME " is not on the "    \
+                  "list of the binder library; define "                          \
+                  "DO_NOT_CHECK_MANUAL_BINDER_INTERFACES to build it");          \
+    IMPLEMENT_META_INTERFACE_UNCHECKED(INTERFACE, NAME)
+#endif
+
+#define IMPLEMENT_META_INTERFACE_UNCHECKED(INTERFACE, NAME)                      \
     const ::android::String16 I##INTERFACE::descriptor(NAME);                    \
     const ::android::String16& I##INTERFACE::getInterfaceDescriptor() const {    \
         return I##INTERFACE::descriptor;                                         \
