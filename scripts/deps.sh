@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the build and the tests need (Debian). Idempotent.
 set -eu
-PKGS="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
+PKGS="cmake ninja-build g++ clang clang-14 libclang-rt-14-dev pkg-config python3 \
   android-libutils-dev android-liblog-dev android-libcutils-dev libiniparser-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev"
 missing=""
