@@ -1,6 +1,7 @@
 // The audio client's callback interface end to end in one process, and the
 // facade over the shared pattern.
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -160,153 +161,227 @@ TEST_F(AudioFacade, DestroyedOnAThreadWithoutBinderStateSaysSoLikeTheOthers) {
     EXPECT_EQ(capture.take(), "IPCThreadState has no instance.\n");
 }
 
+// A row runs one call twice with the same arguments: through the facade, and
+// straight through the library's proxy to a second operations double. The
+// facade must cause the same request, answer and written-back buffers.
 using FacadeCall = std::function<int64_t(AudioManager&)>;
-#define RESULT(expr) [&](AudioManager& a) -> int64_t { return int64_t(expr); }
-#define NORESULT(expr) [&](AudioManager& a) -> int64_t { expr; return 0; }
+using ProxyCall = std::function<int64_t(IAudioManager&)>;
+#define SAME(expr)                                                   \
+    [&](AudioManager& a) -> int64_t { return int64_t(expr); },       \
+        [&](IAudioManager& a) -> int64_t { return int64_t(expr); }
+#define SAMEVOID(expr)                                               \
+    [&](AudioManager& a) -> int64_t { expr; return 0; },             \
+        [&](IAudioManager& a) -> int64_t { expr; return 0; }
 
 struct FacadeRow {
     const char* op;  // what the service saw
-    int64_t answer;
     FacadeCall call;
-    int64_t connected;     // result through the service
+    ProxyCall direct;
     int64_t notConnected;  // the default, without a transaction
+    bool answered = true;  // false: no answer (or none from the stub) to tell apart
 };
+
+// Distinct words, base + position.
+template <typename T>
+void fillWords(T& v, uint32_t base) {
+    static_assert(sizeof(T) % 4 == 0, "whole words");
+    uint32_t w[sizeof(T) / 4];
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) w[i] = base + uint32_t(i);
+    std::memcpy(&v, w, sizeof(T));
+}
 
 TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
     DtvSoundEffect effect{};
     AdvancedSoundParam advanced{};
-    int32_t words[2] = {1, 2};
-    uint32_t input[4] = {1, 2, 3, 4};
-    uint32_t inputBytes = sizeof(input);
-    uint8_t block[324] = {};
-    uint32_t params[5] = {1, 20, 0, 0, 0};
+    int32_t words[3];
+    uint32_t input[4];
+    uint32_t inputBytes = 0;
+    uint8_t block[324];
+    uint32_t params[5];
     String8 cmd("eq");
-    DTSSRSTableEntries_t table[1] = {};
+    DTSSRSTableEntries_t table[2];
     Parcel dapData, dapReply;
     dapData.writeInterfaceToken(IAudioManager::descriptor);
+    for (int32_t w : {0x6A000001, 0x6A000002, 0x6A000003}) dapData.writeInt32(w);
+    // Fresh arguments and buffers before each call.
+    auto fresh = [&] {
+        fillWords(effect, 0x61000000);
+        fillWords(advanced, 0x62000000);
+        fillWords(words, 0x63000000);
+        fillWords(input, 0x64000000);
+        inputBytes = sizeof(input) - 4;
+        fillWords(block, 0x65000000);
+        fillWords(params, 0x66000000);
+        params[1] = 20;  // the block's size
+        fillWords(table, 0x67000000);
+        dapData.setDataPosition(0);
+        dapReply.freeData();
+    };
+    // What a call left in the caller's buffers.
+    auto written = [&] {
+        std::vector<uint8_t> out;
+        auto add = [&](const void* p, size_t n) {
+            const uint8_t* b = static_cast<const uint8_t*>(p);
+            out.insert(out.end(), b, b + n);
+        };
+        add(block, sizeof(block));
+        add(params, sizeof(params));
+        add(table, sizeof(table));
+        add(dapReply.data(), dapReply.dataSize());
+        return out;
+    };
     const FacadeRow rows[] = {
-        {"setAudioVolume", 1, NORESULT(a.setAudioVolume(1, 1)), 0, 0},
-        {"getAudioVolume", 1, RESULT(a.getAudioVolume(1)), 1, 0},
-        {"checkAtvSoundSystem", 1, RESULT(a.checkAtvSoundSystem()), 1, -1},
-        {"enableMute", 1, RESULT(a.enableMute(1)), 1, 0},
-        {"disableMute", 1, RESULT(a.disableMute(1)), 1, 0},
-        {"isMuteEnabled", 1, RESULT(a.isMuteEnabled(1)), 1, 0},
-        {"setAtvMtsMode", 1, RESULT(a.setAtvMtsMode(1)), 1, 0},
-        {"getAtvMtsMode", 1, RESULT(a.getAtvMtsMode()), 1, 0},
-        {"setToNextAtvMtsMode", 1, RESULT(a.setToNextAtvMtsMode()), 1, 0},
-        {"setAtvSoundSystem", 1, RESULT(a.setAtvSoundSystem(1)), 1, 0},
-        {"getAtvSoundSystem", 1, RESULT(a.getAtvSoundSystem()), 1, 0},
-        {"setAtvInfo", 1, RESULT(a.setAtvInfo(1, 1)), 1, 0},
-        {"getAtvInfo", 1, RESULT(a.getAtvInfo()), 1, 0},
-        {"setDtvOutputMode", 1, NORESULT(a.setDtvOutputMode(1)), 0, 0},
-        {"getDtvOutputMode", 1, RESULT(a.getDtvOutputMode()), 1, 0},
-        {"setMuteStatus", 1, RESULT(a.setMuteStatus(1, 1)), 1, 0},
-        {"enableBasicSoundEffect", 1, RESULT(a.enableBasicSoundEffect(1, true)), 1, 0},
-        {"getBasicSoundEffect", 1, RESULT(a.getBasicSoundEffect(1)), 1, 0},
-        {"setInputLevel", 1, NORESULT(a.setInputLevel(1, 1)), 0, 0},
-        {"getInputLevel", 1, RESULT(a.getInputLevel(1)), 1, 0},
-        {"setDigitalOut", 1, NORESULT(a.setDigitalOut(1)), 0, 0},
-        {"setInputSource", 1, NORESULT(a.setInputSource(1)), 0, 0},
-        {"getInputSource", 1, RESULT(a.getInputSource()), 1, 0},
-        {"getAtvSoundMode", 1, RESULT(a.getAtvSoundMode()), 1, 0},
-        {"enableAdvancedSoundEffect", 1, RESULT(a.enableAdvancedSoundEffect(1, 1)), 1, 0},
-        {"getAdvancedSoundEffect", 1, RESULT(a.getAdvancedSoundEffect(1)), 1, 0},
-        {"setSubWooferVolume", 1, RESULT(a.setSubWooferVolume(true, 1)), 1, 0},
-        {"setDebugMode", 1, NORESULT(a.setDebugMode(true)), 0, 0},
-        {"setAmplifierMute", 1, RESULT(a.setAmplifierMute(true)), 1, 0},
-        {"setAmplifierEqualizerByMode", 1, NORESULT(a.setAmplifierEqualizerByMode(1)), 0, 0},
-        {"setSoundParameter", 1, RESULT(a.setSoundParameter(1, 1, 1)), 1, 0},
-        {"getSoundParameter", 1, RESULT(a.getSoundParameter(1, 1)), 1, 0},
-        {"setSpeakerDelay", 1, RESULT(a.setSpeakerDelay(1u)), 1, 0},
-        {"setSpdifDelay", 1, RESULT(a.setSpdifDelay(1u)), 1, 0},
-        {"setKtvMixModeVolume", 1, RESULT(a.setKtvMixModeVolume(1, 1, 1)), 1, 0},
-        {"enableKtvMixModeMute", 1, RESULT(a.enableKtvMixModeMute(1)), 1, 0},
-        {"disableKtvMixModeMute", 1, RESULT(a.disableKtvMixModeMute(1)), 1, 0},
-        {"setAudioCaptureSource", 1, RESULT(a.setAudioCaptureSource(1, 1)), 1, 0},
-        {"setOutputSourceInfo", 1, RESULT(a.setOutputSourceInfo(1, 1)), 1, 0},
-        {"setKtvSoundInfo", 1, RESULT(a.setKtvSoundInfo(1, 1, 1)), 1, 0},
-        {"getKtvSoundInfo", 1, RESULT(a.getKtvSoundInfo(1)), 1, 0},
-        {"setKtvSoundTrack", 1, RESULT(a.setKtvSoundTrack(1)), 1, 0},
-        {"setCommonAudioInfo", 1, RESULT(a.setCommonAudioInfo(1, 1, 1)), 1, 0},
-        {"setAudioSource", 1, RESULT(a.setAudioSource(1, 1)), 1, 0},
-        {"setAudioLanguage1", 1, NORESULT(a.setAudioLanguage1(1)), 0, 0},
-        {"setAudioLanguage2", 1, NORESULT(a.setAudioLanguage2(1)), 0, 0},
-        {"getAudioLanguage1", 1, RESULT(a.getAudioLanguage1()), 1, 0},
-        {"getAudioLanguage2", 1, RESULT(a.getAudioLanguage2()), 1, 0},
-        {"setAutoVolume", 1, NORESULT(a.setAutoVolume(true)), 0, 0},
-        {"getAutoVolume", 1, RESULT(a.getAutoVolume()), 1, 0},
-        {"SetSNDDTSInfo", 1, RESULT(a.SetSNDDTSInfo(1, 1u, 1u)), 1, 0},
-        {"GetSNDAACInfo", 1, RESULT(a.GetSNDAACInfo(1)), 1, 0},
-        {"SetSNDAACInfo", 1, RESULT(a.SetSNDAACInfo(1, 1u, 1u)), 1, 0},
-        {"GetSNDAC3Info", 1, RESULT(a.GetSNDAC3Info(1)), 1, 0},
-        {"SetSNDAC3Info", 1, RESULT(a.SetSNDAC3Info(1, 1u, 1u)), 1, 0},
-        {"GetSNDAC3PInfo", 1, RESULT(a.GetSNDAC3PInfo(1)), 1, 0},
-        {"SetSNDAC3PInfo", 1, RESULT(a.SetSNDAC3PInfo(1, 1u, 1u)), 1, 0},
-        {"GetSNDMpegInfo", 1, RESULT(a.GetSNDMpegInfo(1)), 1, 0},
-        {"GetMpegFrameCnt", 1, RESULT(a.GetMpegFrameCnt()), 1, 0},
-        {"GetAudioCommInfo", 1, RESULT(a.GetAudioCommInfo(1)), 1, 0},
-        {"SetInput", 1, NORESULT(a.SetInput()), 0, 0},
-        {"StartDecode", 1, NORESULT(a.StartDecode()), 0, 0},
-        {"StopDecode", 1, NORESULT(a.StopDecode()), 0, 0},
-        {"SwitchAudioDSPSystem", 1, NORESULT(a.SwitchAudioDSPSystem(1)), 0, 0},
-        {"setAudioSpidifOutPut", 1, NORESULT(a.setAudioSpidifOutPut(1)), 0, 0},
-        {"setAudioHDMIOutPut", 1, NORESULT(a.setAudioHDMIOutPut(1)), 0, 0},
-        {"setAudioHDMITx_HDBypass", 1, NORESULT(a.setAudioHDMITx_HDBypass(true)), 0, 0},
-        {"getAudioHDMITx_HDBypass", 1, RESULT(a.getAudioHDMITx_HDBypass()), 1, 0},
-        {"getAudioHDMITx_HDBypass_Capability", 1, RESULT(a.getAudioHDMITx_HDBypass_Capability()), 1, 0},
-        {"setAudioSystemDelay", 1, NORESULT(a.setAudioSystemDelay(1u)), 0, 0},
-        {"setDolbyDapMode", 1, RESULT(a.setDolbyDapMode(1)), 1, 0},
-        {"getDolbyDapMode", 1, RESULT(a.getDolbyDapMode()), 1, 0},
-        {"setDolbyDapUserParam", 1, RESULT(a.setDolbyDapUserParam(1, 1)), 1, 0},
-        {"getDolbyDapUserParam", 1, RESULT(a.getDolbyDapUserParam(1)), 1, 0},
-        {"isEnableAdvancedSoundEffect", 1, RESULT(a.isEnableAdvancedSoundEffect(1)), 1, 0},
-        {"setAC4DialogEnhance", 1, RESULT(a.setAC4DialogEnhance(1, 1)), 1, 0},
-        {"getAC4DialogEnhance", 1, RESULT(a.getAC4DialogEnhance()), 1, 0},
-        {"setAC4Presentation", 1, RESULT(a.setAC4Presentation(1u, 1)), 1, 0},
-        {"getDTSSRSTableSize", 1, RESULT(a.getDTSSRSTableSize()), 1, 0},
-        {"getAudioCapability", 1, RESULT(a.getAudioCapability(1)), 1, 0},
-        {"setAudioOutput", 1, RESULT(a.setAudioOutput(1, {1, 2, 3, 4})), 1, 0},
-        {"setBasicSoundEffect", 1, RESULT(a.setBasicSoundEffect(3, effect)), 1, 0},
-        {"setAdvancedSoundEffect(record)", 1, RESULT(a.setAdvancedSoundEffect(1, advanced)), 1, 0},
-        {"setAdvancedSoundEffect", 1, RESULT(a.setAdvancedSoundEffect(1, 2)), 1, 0},
-        {"exectueAmplifierExtendedCommand", 1,
-         RESULT(a.exectueAmplifierExtendedCommand(1, 2, 3, words, 2)), 1, 0},
-        {"CheckInputRequest", 1, RESULT(a.CheckInputRequest(input, &inputBytes, 0)), 1, 0},
-        {"setAdvancedSoundEffectParameter", 1,
-         RESULT(a.setAdvancedSoundEffectParameter(1, block, 8)), 1, 0},
-        {"getAdvancedSoundEffectParameter", 1,
-         RESULT(a.getAdvancedSoundEffectParameter(1, block, 8)), 1, 0},
-        {"setParameter", 1, RESULT(a.setParameter(cmd, params)), 1, 0},
-        {"getParameter", 1, RESULT(a.getParameter(cmd, params)), 1, 0},
-        {"setDolbyDapParam", 1, RESULT(a.setDolbyDapParam(dapData, &dapReply)), 1, 0},
-        {"getDolbyDapParam", 1, RESULT(a.getDolbyDapParam(dapData, &dapReply)), 1, 0},
-        {"getAC4Presentation", 1, RESULT(a.getAC4Presentation(block, 16, 1)), 1, 0},
-        {"getDTSSRSTable", 1, RESULT(a.getDTSSRSTable(table, 1)), 1, 0},
-        {"setDTSSRSTable", 1, RESULT(a.setDTSSRSTable(table, 1)), 1, 0},
+        {"setAudioVolume", SAMEVOID(a.setAudioVolume(0x7A5B3C11, int8_t(-0x4A))), 0, false},
+        {"getAudioVolume", SAME(a.getAudioVolume(0x7A5B3C11)), 0},
+        {"checkAtvSoundSystem", SAME(a.checkAtvSoundSystem()), -1},
+        {"enableMute", SAME(a.enableMute(0x7A5B3C11)), 0},
+        {"disableMute", SAME(a.disableMute(0x7A5B3C11)), 0},
+        {"isMuteEnabled", SAME(a.isMuteEnabled(0x7A5B3C11)), 0},
+        {"setAtvMtsMode", SAME(a.setAtvMtsMode(0x7A5B3C11)), 0},
+        {"getAtvMtsMode", SAME(a.getAtvMtsMode()), 0},
+        {"setToNextAtvMtsMode", SAME(a.setToNextAtvMtsMode()), 0},
+        {"setAtvSoundSystem", SAME(a.setAtvSoundSystem(0x7A5B3C11)), 0},
+        {"getAtvSoundSystem", SAME(a.getAtvSoundSystem()), 0},
+        {"setAtvInfo", SAME(a.setAtvInfo(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"getAtvInfo", SAME(a.getAtvInfo()), 0},
+        {"setDtvOutputMode", SAMEVOID(a.setDtvOutputMode(0x7A5B3C11)), 0, false},
+        {"getDtvOutputMode", SAME(a.getDtvOutputMode()), 0},
+        {"setMuteStatus", SAME(a.setMuteStatus(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"enableBasicSoundEffect", SAME(a.enableBasicSoundEffect(0x7A5B3C11, true)), 0},
+        {"getBasicSoundEffect", SAME(a.getBasicSoundEffect(0x7A5B3C11)), 0},
+        {"setInputLevel", SAMEVOID(a.setInputLevel(0x7A5B3C11, int16_t(-0x2B32))), 0, false},
+        {"getInputLevel", SAME(a.getInputLevel(0x7A5B3C11)), 0},
+        {"setDigitalOut", SAMEVOID(a.setDigitalOut(0x7A5B3C11)), 0, false},
+        {"setInputSource", SAMEVOID(a.setInputSource(0x7A5B3C11)), 0, false},
+        {"getInputSource", SAME(a.getInputSource()), 0},
+        {"getAtvSoundMode", SAME(a.getAtvSoundMode()), 0},
+        {"enableAdvancedSoundEffect", SAME(a.enableAdvancedSoundEffect(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"getAdvancedSoundEffect", SAME(a.getAdvancedSoundEffect(0x7A5B3C11)), 0},
+        {"setSubWooferVolume", SAME(a.setSubWooferVolume(true, int16_t(-0x2B32))), 0},
+        {"setDebugMode", SAMEVOID(a.setDebugMode(true)), 0, false},
+        {"setAmplifierMute", SAME(a.setAmplifierMute(true)), 0},
+        {"setAmplifierEqualizerByMode", SAMEVOID(a.setAmplifierEqualizerByMode(0x7A5B3C11)), 0, false},
+        {"setSoundParameter", SAME(a.setSoundParameter(0x7A5B3C11, int16_t(-0x2B32), int16_t(-0x2B33))), 0},
+        {"getSoundParameter", SAME(a.getSoundParameter(0x7A5B3C11, int16_t(-0x2B32))), 0},
+        {"setSpeakerDelay", SAME(a.setSpeakerDelay(0xF0E1D2C1u)), 0},
+        {"setSpdifDelay", SAME(a.setSpdifDelay(0xF0E1D2C1u)), 0},
+        {"setKtvMixModeVolume", SAME(a.setKtvMixModeVolume(0x7A5B3C11, uint8_t(0xB2), uint8_t(0xB3))), 0},
+        {"enableKtvMixModeMute", SAME(a.enableKtvMixModeMute(0x7A5B3C11)), 0},
+        {"disableKtvMixModeMute", SAME(a.disableKtvMixModeMute(0x7A5B3C11)), 0},
+        {"setAudioCaptureSource", SAME(a.setAudioCaptureSource(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"setOutputSourceInfo", SAME(a.setOutputSourceInfo(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"setKtvSoundInfo", SAME(a.setKtvSoundInfo(0x7A5B3C11, 0x7A5B3C12, 0x7A5B3C13)), 0},
+        {"getKtvSoundInfo", SAME(a.getKtvSoundInfo(0x7A5B3C11)), 0},
+        {"setKtvSoundTrack", SAME(a.setKtvSoundTrack(0x7A5B3C11)), 0},
+        {"setCommonAudioInfo", SAME(a.setCommonAudioInfo(0x7A5B3C11, 0x7A5B3C12, 0x7A5B3C13)), 0},
+        {"setAudioSource", SAME(a.setAudioSource(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"setAudioLanguage1", SAMEVOID(a.setAudioLanguage1(0x7A5B3C11)), 0, false},
+        {"setAudioLanguage2", SAMEVOID(a.setAudioLanguage2(0x7A5B3C11)), 0, false},
+        {"getAudioLanguage1", SAME(a.getAudioLanguage1()), 0},
+        {"getAudioLanguage2", SAME(a.getAudioLanguage2()), 0},
+        {"setAutoVolume", SAMEVOID(a.setAutoVolume(true)), 0, false},
+        {"getAutoVolume", SAME(a.getAutoVolume()), 0},
+        {"SetSNDDTSInfo", SAME(a.SetSNDDTSInfo(0x7A5B3C11, 0xF0E1D2C2u, 0xF0E1D2C3u)), 0},
+        {"GetSNDAACInfo", SAME(a.GetSNDAACInfo(0x7A5B3C11)), 0},
+        {"SetSNDAACInfo", SAME(a.SetSNDAACInfo(0x7A5B3C11, 0xF0E1D2C2u, 0xF0E1D2C3u)), 0},
+        {"GetSNDAC3Info", SAME(a.GetSNDAC3Info(0x7A5B3C11)), 0},
+        {"SetSNDAC3Info", SAME(a.SetSNDAC3Info(0x7A5B3C11, 0xF0E1D2C2u, 0xF0E1D2C3u)), 0},
+        {"GetSNDAC3PInfo", SAME(a.GetSNDAC3PInfo(0x7A5B3C11)), 0},
+        {"SetSNDAC3PInfo", SAME(a.SetSNDAC3PInfo(0x7A5B3C11, 0xF0E1D2C2u, 0xF0E1D2C3u)), 0},
+        {"GetSNDMpegInfo", SAME(a.GetSNDMpegInfo(0x7A5B3C11)), 0},
+        {"GetMpegFrameCnt", SAME(a.GetMpegFrameCnt()), 0},
+        {"GetAudioCommInfo", SAME(a.GetAudioCommInfo(0x7A5B3C11)), 0},
+        {"SetInput", SAMEVOID(a.SetInput()), 0, false},
+        {"StartDecode", SAMEVOID(a.StartDecode()), 0, false},
+        {"StopDecode", SAMEVOID(a.StopDecode()), 0, false},
+        {"SwitchAudioDSPSystem", SAMEVOID(a.SwitchAudioDSPSystem(0x7A5B3C11)), 0, false},
+        {"setAudioSpidifOutPut", SAMEVOID(a.setAudioSpidifOutPut(0x7A5B3C11)), 0, false},
+        {"setAudioHDMIOutPut", SAMEVOID(a.setAudioHDMIOutPut(0x7A5B3C11)), 0, false},
+        {"setAudioHDMITx_HDBypass", SAMEVOID(a.setAudioHDMITx_HDBypass(true)), 0, false},
+        {"getAudioHDMITx_HDBypass", SAME(a.getAudioHDMITx_HDBypass()), 0},
+        {"getAudioHDMITx_HDBypass_Capability", SAME(a.getAudioHDMITx_HDBypass_Capability()), 0},
+        {"setAudioSystemDelay", SAMEVOID(a.setAudioSystemDelay(0xF0E1D2C1u)), 0, false},
+        {"setDolbyDapMode", SAME(a.setDolbyDapMode(0x7A5B3C11)), 0},
+        {"getDolbyDapMode", SAME(a.getDolbyDapMode()), 0},
+        {"setDolbyDapUserParam", SAME(a.setDolbyDapUserParam(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"getDolbyDapUserParam", SAME(a.getDolbyDapUserParam(0x7A5B3C11)), 0},
+        {"isEnableAdvancedSoundEffect", SAME(a.isEnableAdvancedSoundEffect(0x7A5B3C11)), 0},
+        {"setAC4DialogEnhance", SAME(a.setAC4DialogEnhance(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"getAC4DialogEnhance", SAME(a.getAC4DialogEnhance()), 0},
+        {"setAC4Presentation", SAME(a.setAC4Presentation(0xF0E1D2C1u, 0x7A5B3C12)), 0},
+        {"getDTSSRSTableSize", SAME(a.getDTSSRSTableSize()), 0},
+        {"getAudioCapability", SAME(a.getAudioCapability(0x7A5B3C11)), 0},
+        {"setAudioOutput", SAME(a.setAudioOutput(0x7A5B3C11, {0x6C000001, 0x6C000002, 0x6C000003, 0x6C000004})), 0},
+        {"setBasicSoundEffect", SAME(a.setBasicSoundEffect(0x7A5B3C11, effect)), 0},
+        {"setAdvancedSoundEffect(record)", SAME(a.setAdvancedSoundEffect(0x7A5B3C11, advanced)), 0},
+        {"setAdvancedSoundEffect", SAME(a.setAdvancedSoundEffect(0x7A5B3C11, 0x7A5B3C12)), 0},
+        {"exectueAmplifierExtendedCommand",
+         SAME(a.exectueAmplifierExtendedCommand(int8_t(-0x49), 0x7A5B3C12, 0x7A5B3C13, words, 3)), 0},
+        {"CheckInputRequest", SAME(a.CheckInputRequest(input, &inputBytes, 0)), 0},
+        // A check sends its flag alone, and the stub answers nothing: the answer is the default.
+        {"", SAME(a.CheckInputRequest(input, &inputBytes, uint8_t(0xB3))), 0, false},
+        {"setAdvancedSoundEffectParameter",
+         SAME(a.setAdvancedSoundEffectParameter(0x7A5B3C11, block, 40u)), 0},
+        {"getAdvancedSoundEffectParameter",
+         SAME(a.getAdvancedSoundEffectParameter(0x7A5B3C11, block, 40u)), 0},
+        {"setParameter", SAME(a.setParameter(cmd, params)), 0},
+        {"getParameter", SAME(a.getParameter(cmd, params)), 0},
+        {"setDolbyDapParam", SAME(a.setDolbyDapParam(dapData, &dapReply)), 0},
+        {"getDolbyDapParam", SAME(a.getDolbyDapParam(dapData, &dapReply)), 0},
+        {"getAC4Presentation", SAME(a.getAC4Presentation(block, 0xF0E1D2C2u, 0x7A5B3C13)), 0},
+        {"getDTSSRSTable", SAME(a.getDTSSRSTable(table, 2u)), 0},
+        {"setDTSSRSTable", SAME(a.setDTSSRSTable(table, 2u)), 0},
     };
     sp<AudioManager> am = AudioManager::connect();
     ASSERT_NE(am, nullptr);
     sp<AudioOpsDouble> ops = service->ops[0];
-    lumo::test::StdoutCapture capture;
+    sp<WireTap> tap = service->taps[0];
+    sp<AudioOpsDouble> mirror = new AudioOpsDouble();
+    sp<WireTap> mirrorTap = new WireTap(mirror);
+    sp<IAudioManager> direct = interface_cast<IAudioManager>(mirrorTap);
+    for (AudioOpsDouble* d : {ops.get(), mirror.get()}) {
+        d->answer = int64_t(0x7123456789ABCDEFll);  // fills every answer type
+        d->reportedSize = 20;
+        d->writeBack.resize(sizeof(block));
+        for (size_t i = 0; i < d->writeBack.size(); ++i) d->writeBack[i] = uint8_t(0x80 + i);
+        d->dapReply = {0x6B000001, 0x6B000002};
+    }
+    lumo::test::StdoutCapture capture;  // the proxies' own lines
     for (const FacadeRow& row : rows) {
-        SCOPED_TRACE(row.op);
-        ops->answer = row.answer;
-        ops->reportedSize = 20;
+        SCOPED_TRACE(row.op[0] ? row.op : "CheckInputRequest(check)");
+        fresh();
+        mirror->block.clear();
+        const int64_t expected = row.direct(*direct);
+        const std::vector<uint8_t> expectedOut = written();
+        ASSERT_GT(mirrorTap->callCount(), 0u);
+        const lumo::test::Call want = mirrorTap->lastCall();
+        mirrorTap->clear();
+        if (row.answered) {
+            EXPECT_NE(expected, row.notConnected) << "the answer shows no default";
+        }
+
+        fresh();
         ops->op.clear();
-        dapData.setDataPosition(0);
-        EXPECT_EQ(row.call(*am), row.connected);
+        ops->block.clear();
+        tap->clear();
+        EXPECT_EQ(row.call(*am), expected);
         EXPECT_EQ(ops->op, row.op);
+        EXPECT_EQ(ops->block, mirror->block) << "the shared or copied block";
+        EXPECT_EQ(written(), expectedOut) << "what came back to the caller";
+        ASSERT_EQ(tap->callCount(), 1u);
+        EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
     }
     am->disconnect();
     int before = ops->calls;
-    size_t sent = service->taps[0]->callCount();
+    size_t sent = tap->callCount();
     for (const FacadeRow& row : rows) {
         SCOPED_TRACE(row.op);
+        fresh();
         EXPECT_EQ(row.call(*am), row.notConnected);
     }
     capture.take();
     EXPECT_EQ(ops->calls, before);
-    EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
+    EXPECT_EQ(tap->callCount(), sent) << "defaults come without a transaction";
 }
 
 TEST_F(AudioFacade, BlockOperationsWithoutDataSendNothingEvenWhenConnected) {
