@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 
@@ -48,6 +49,17 @@ std::vector<std::string> CallLogFile::calls(const std::string& service) const {
     std::vector<std::string> out;
     for (size_t i = mMark; i < all.size(); ++i) {
         if (all[i].first == service) out.push_back(all[i].second);
+    }
+    return out;
+}
+
+std::vector<std::string> CallLogFile::calls(const std::vector<std::string>& services) const {
+    const std::vector<std::pair<std::string, std::string>> all = read();
+    std::vector<std::string> out;
+    for (size_t i = mMark; i < all.size(); ++i) {
+        if (std::find(services.begin(), services.end(), all[i].first) != services.end()) {
+            out.push_back(all[i].first + " " + all[i].second);
+        }
     }
     return out;
 }

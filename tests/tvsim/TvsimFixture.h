@@ -22,6 +22,9 @@ public:
     explicit CallLogFile(std::string file = "") : mFile(std::move(file)) {}
     // The calls to `service` (e.g. "PictureManager") since the last mark().
     std::vector<std::string> calls(const std::string& service) const;
+    // The calls to any of `services` since the last mark(), in order, as
+    // "Service call" (e.g. "AudioManager getAtvSoundMode").
+    std::vector<std::string> calls(const std::vector<std::string>& services) const;
     // Later calls() leave out what was logged so far.
     void mark();
 

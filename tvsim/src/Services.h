@@ -21,6 +21,7 @@ struct Options {
     std::string countryCode;
     int scanStepMs = -1;           // >= 0: start delay and step of a scan run
     bool scanEndFirst = false;     // a scan's end event comes before its start call returns
+    bool suiteSignals = false;     // the scans also find the suites' captioned service and test frequencies
 };
 
 struct ServiceContext {

@@ -41,6 +41,8 @@ void usage(FILE* out) {
             "  --scan-step-ms MS start delay and step of a scan run (default 100 and 70)\n"
             "  --scan-end-first  a scan's end event comes before its start call returns\n"
             "  --dtv-route SLOT  getCurrentDtvRoute answers SLOT (default 0)\n"
+            "  --suite-signals   the scans also find the digital service 5.1 and analogue\n"
+            "                    programs on the ATV suite's test frequencies\n"
             "  --list            print the services and exit\n");
 }
 
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             if (!parseInt(argv[++i], &options.scanStepMs)) return usage(stderr), 2;
         } else if (arg == "--dtv-route" && hasValue) {
             if (!parseInt(argv[++i], &dtvRoute)) return usage(stderr), 2;
+        } else if (arg == "--suite-signals") {
+            options.suiteSignals = true;
         } else if (arg == "--scan-end-first") {
             options.scanEndFirst = true;
         } else if (arg == "--greet-scan-clients" && hasValue) {

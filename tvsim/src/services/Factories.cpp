@@ -126,6 +126,17 @@ static ScanPlan scanPlan(const Options& options) {
         {23, 10, 3, 301, kH264, false}, {24, 11, 4, 401, kH264, false},
         {25, 12, 5, 501, kH264, true}, {25, 13, 5, 502, kMpeg, true},
     };
+    if (options.suiteSignals) {
+        // The ISDB suite's captioned service 5.1 and analogue programs on
+        // the ATV suite's test frequencies (kHz).
+        plan.dtv.push_back({26, 5, 6, 601, kH264, false});
+        const int32_t frequencies[] = {48250, 55250, 375250, 403250, 567250, 747250, 783250};
+        int32_t number = 6;
+        for (int32_t f : frequencies) {
+            plan.atv.push_back({number, number % 2 == 0 ? kNtscM : kPalM, f});
+            ++number;
+        }
+    }
     if (options.scanStepMs >= 0) plan.startDelayMs = plan.stepMs = options.scanStepMs;
     plan.endBeforeReply = options.scanEndFirst;
     return plan;

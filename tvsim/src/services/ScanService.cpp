@@ -198,19 +198,31 @@ void ScanEngine::work(std::shared_ptr<Run> run) {
     std::unique_lock<std::mutex> l(mLock);
     if (!pause(l, run, mPlan.startDelayMs)) return;
     int32_t found = 0;
+    size_t nextFree = 0;  // the next plan entry without a frequency of its own
+    int32_t reached = run->start - 1;
     for (int32_t step = 1; step <= kSteps; ++step) {
         int32_t percent = step == kSteps ? 100 : step * 100 / kSteps;
         int32_t frequency = run->start + int32_t(int64_t(run->end - run->start) * step / kSteps);
         mFrequency = frequency;
         l.unlock();
         if (run->kind == ProgramKind::kAtv) {
+            std::vector<SimProgram> programs;
             // One program at every odd step, a little below the step's frequency.
-            if (step % 2 == 1 && found < int32_t(mPlan.atv.size())) {
+            while (nextFree < mPlan.atv.size() && mPlan.atv[nextFree].frequency > 0) ++nextFree;
+            if (step % 2 == 1 && nextFree < mPlan.atv.size()) {
                 int32_t at = run->start +
                              int32_t(int64_t(run->end - run->start) * (2 * step - 1) / (2 * kSteps));
-                mStore->add(ProgramKind::kAtv, atvProgram(mPlan.atv[size_t(found)], at / 250 * 250));
-                ++found;
+                programs.push_back(atvProgram(mPlan.atv[nextFree++], at / 250 * 250));
             }
+            for (const ScanPlan::Atv& f : mPlan.atv) {
+                if (f.frequency > reached && f.frequency <= frequency) programs.push_back(atvProgram(f, f.frequency));
+            }
+            reached = frequency;
+            std::sort(programs.begin(), programs.end(), [](const SimProgram& a, const SimProgram& b) {
+                return a.info.frequency < b.info.frequency;
+            });
+            for (const SimProgram& p : programs) mStore->add(ProgramKind::kAtv, p);
+            found += int32_t(programs.size());
         } else {
             int32_t rf = kFirstRf + step - 1;
             for (const ScanPlan::Dtv& f : mPlan.dtv) {

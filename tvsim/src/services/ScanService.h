@@ -23,8 +23,9 @@
 namespace tvsim {
 
 // What the scan runs find and how fast they go. An analogue run finds its
-// programs at its odd steps (at most four); a digital run visits RF 21 to 28,
-// one per step.
+// programs without a frequency of their own at its odd steps (at most four),
+// and those with one at the step that reaches it (inside the run's band); a
+// digital run visits RF 21 to 28, one per step.
 struct ScanPlan {
     static constexpr int kDefaultStartDelayMs = 500;
     static constexpr int kDefaultStepMs = 120;
@@ -32,6 +33,7 @@ struct ScanPlan {
     struct Atv {
         int32_t number;
         int32_t videoStandard;  // KAPI_AVD_VideoStandardType
+        int32_t frequency = 0;  // kHz; 0: a little below an odd step's frequency
     };
     struct Dtv {
         int32_t rf;
