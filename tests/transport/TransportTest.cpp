@@ -357,6 +357,26 @@ TEST_F(TransportTest, ConcurrentCallersDoNotDisturbEachOther) {
     EXPECT_GE(reply.readInt32(), 2);  // the service's pool serves several at once
 }
 
+// Beyond its share of the pool a peer's calls run on overflow threads while
+// those are free, rather than one after another.
+TEST_F(TransportTest, OnePeersCallsBeyondItsShareRunAtOnce) {
+    constexpr int kThreads = 12;  // three times the share
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3; ++i) {
+                Parcel data, reply;
+                data.writeInt32(t);
+                call(SLOW_DOUBLE, data, &reply);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    Parcel data, reply;
+    ASSERT_EQ(call(MAX_PARALLEL, data, &reply), OK);
+    EXPECT_GT(reply.readInt32(), 4);
+}
+
 TEST_F(TransportTest, CallingIdentityIsTheCaller) {
     Parcel data, reply;
     ASSERT_EQ(call(CALLER, data, &reply), OK);

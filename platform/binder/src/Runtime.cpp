@@ -1127,6 +1127,8 @@ void Runtime::setMaxThreads(size_t n) {
     mMaxThreads = n;
     // A quarter of the pool (the first thread and the maximum on top of it).
     mShare = std::max<size_t>(2, (n + 1) / 4);
+    std::lock_guard<std::mutex> l(mLoadLock);
+    mOverflow = n + 1;
 }
 
 size_t Runtime::maxThreads() const {
@@ -1153,7 +1155,7 @@ void Runtime::spawnThread(bool first) {
     size_t index;
     {
         std::lock_guard<std::mutex> g(mLock);
-        if ((!first && mSpawned >= mMaxThreads + 1) || mStopping) return;
+        if ((!first && mSpawned >= mMaxThreads + 1 + mOverflow) || mStopping) return;
         index = ++mSpawned;
     }
     std::thread([this, index] {
@@ -1236,8 +1238,11 @@ void Runtime::handleEvent(Source* src, uint32_t events) {
             auto* c = static_cast<ServerConn*>(src);
             pid_t pid = c->pid;
             if (!takeShare(c)) return;
-            serve(c);  // may delete c
-            giveShare(pid);
+            // The peer's calls held back meanwhile are served by this thread,
+            // in its share, without a trip through epoll.
+            do {
+                serve(c);  // may delete c
+            } while ((c = passShare(pid)) != nullptr);
             return;
         }
         case Source::kWatch: {
@@ -1397,31 +1402,36 @@ bool Runtime::takeShare(ServerConn* c) {
     std::lock_guard<std::mutex> g(mLoadLock);
     PeerLoad& load = *c->load;
     if (load.serving >= mShare.load()) {
-        load.held.push_back(c);
-        load.heldCount++;
-        return false;
+        if (mOverflowServing >= mOverflow) {
+            load.held.push_back(c);
+            load.heldCount++;
+            return false;
+        }
+        mOverflowServing++;
+        load.overflow++;
     }
     load.serving++;
     return true;
 }
 
-void Runtime::giveShare(pid_t pid) {
-    ServerConn* next = nullptr;
-    {
-        std::lock_guard<std::mutex> g(mLoadLock);
-        auto it = mLoads.find(pid);
-        if (it == mLoads.end()) return;
-        PeerLoad& load = it->second;
-        load.serving--;
-        if (!load.held.empty()) {
-            next = load.held.front();
-            load.held.erase(load.held.begin());
-            load.heldCount--;
-        } else if (load.conns == 0 && load.serving == 0) {
-            mLoads.erase(it);
-        }
+Runtime::ServerConn* Runtime::passShare(pid_t pid) {
+    std::lock_guard<std::mutex> g(mLoadLock);
+    auto it = mLoads.find(pid);
+    if (it == mLoads.end()) return nullptr;
+    PeerLoad& load = it->second;
+    if (!load.held.empty()) {
+        ServerConn* next = load.held.front();
+        load.held.pop_front();
+        load.heldCount--;
+        return next;
     }
-    if (next != nullptr) rearm(next);
+    if (load.overflow > 0) {
+        load.overflow--;
+        mOverflowServing--;
+    }
+    load.serving--;
+    if (load.conns == 0 && load.serving == 0) mLoads.erase(it);
+    return nullptr;
 }
 
 void Runtime::closeServer(ServerConn* c) {

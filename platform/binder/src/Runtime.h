@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -216,6 +217,10 @@ private:
     bool mPoolStarted = false;
     size_t mMaxThreads = 15;
     std::atomic<size_t> mShare{4};  // pool threads one peer may occupy
+    // Threads on top of the pool for calls beyond their peer's share (as
+    // many as the pool), while any is free; under mLoadLock.
+    size_t mOverflow = 16;
+    size_t mOverflowServing = 0;
     size_t mSpawned = 0;
 
     // What each client process holds here (by pid).
@@ -225,13 +230,16 @@ private:
         size_t fds = 0;
         bool warned = false;
         size_t serving = 0;               // pool threads on its connections
-        std::vector<ServerConn*> held;    // ready, beyond its share of the pool
+        size_t overflow = 0;              // of them, overflow threads
+        std::deque<ServerConn*> held;     // ready, beyond its share of the pool
         std::atomic<size_t> heldCount{0};
     };
     // A pool thread for c, unless its peer has its share already (then c
     // waits, disarmed, for one of them).
     bool takeShare(ServerConn* c);
-    void giveShare(pid_t pid);
+    // After serving one of pid's connections: the next one held back, which
+    // keeps the share; else the share is given back.
+    ServerConn* passShare(pid_t pid);
     std::mutex mLoadLock;
     std::unordered_map<pid_t, PeerLoad> mLoads;
     int mTimerFd = -1;
