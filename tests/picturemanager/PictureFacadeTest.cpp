@@ -2,6 +2,7 @@
 // its defaults, window unpacking, events, death and destruction.
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <thread>
 
 #include <common/LumoFacade.h>
@@ -151,282 +152,293 @@ TEST_F(PictureFacade, EveryOperationForwardsOrGivesItsDefault) {
 // out-value as it was. Each call returns its result, then its out-values.
 using V = std::vector<int64_t>;
 
+// One call, with the same arguments, through the facade and straight through
+// the library's proxy.
+struct BothWays {
+    template <typename F>
+    BothWays(F f) : facade(f), proxy(f) {}
+    std::function<V(PictureManager&)> facade;
+    std::function<V(IPictureManager&)> proxy;
+};
+
 struct DefaultRow {
     const char* name;
-    std::function<V(PictureManager&)> call;
+    BothWays call;
     V whenNotConnected;
+    bool inputsOnly = false;  // the values are the call's own inputs, left alone
 };
 
 TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
     const DefaultRow rows[] = {
         {"disableDlc",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.disableDlc();
              return V{};
          },
          {}},
         {"enableDlc",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.enableDlc();
              return V{};
          },
          {}},
         {"getBacklight",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getBacklight();
              return V{r};
          },
          {-1}},
         {"getBacklightMaxValue",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getBacklightMaxValue();
              return V{r};
          },
          {-1}},
         {"getBacklightMinValue",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getBacklightMinValue();
              return V{r};
          },
          {-1}},
         {"getDemoMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDemoMode();
              return V{r};
          },
          {0}},
         {"getDynamicContrastCurve",
-         [](PictureManager& p) {
+         [](auto& p) {
              int32_t outCurve[48] = {7};
              auto r = p.getDynamicContrastCurve(outCurve);
              return V{r, outCurve[0]};
          },
          {0, 7}},
         {"getDlcAverageLuma",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDlcAverageLuma();
              return V{r};
          },
          {0}},
         {"setBacklight",
-         [](PictureManager& p) {
-             p.setBacklight(1);
+         [](auto& p) {
+             p.setBacklight(0x7A5B3C11);
              return V{};
          },
          {}},
         {"setColorTemperature",
-         [](PictureManager& p) {
+         [](auto& p) {
              PQL_COLOR_TEMP_DATA t{};
              p.setColorTemperature(t);
              return V{};
          },
          {}},
         {"setColorTemperatureEX",
-         [](PictureManager& p) {
+         [](auto& p) {
              PQL_COLOR_TEMPEX_DATA t{};
              p.setColorTemperatureEX(t);
              return V{};
          },
          {}},
         {"setDemoMode",
-         [](PictureManager& p) {
-             p.setDemoMode(1);
+         [](auto& p) {
+             p.setDemoMode(0x7A5B3C11);
              return V{};
          },
          {}},
         {"setDynamicContrastCurve",
-         [](PictureManager& p) {
-             int32_t normalCurve[48] = {7};
-             int32_t lightCurve[48] = {7};
-             int32_t darkCurve[48] = {7};
+         [](auto& p) {
+             int32_t normalCurve[48], lightCurve[48], darkCurve[48];
+             std::iota(normalCurve, normalCurve + 48, 0x41000000);
+             std::iota(lightCurve, lightCurve + 48, 0x42000000);
+             std::iota(darkCurve, darkCurve + 48, 0x43000000);
              p.setDynamicContrastCurve(normalCurve, lightCurve, darkCurve);
-             return V{normalCurve[0], lightCurve[0], darkCurve[0]};
+             return V{normalCurve[0], lightCurve[47], darkCurve[24]};
          },
-         {7, 7, 7}},
+         {0x41000000, 0x4200002F, 0x43000018}, true},
         {"setFilm",
-         [](PictureManager& p) {
-             p.setFilm(1);
+         [](auto& p) {
+             p.setFilm(0x7A5B3C11);
              return V{};
          },
          {}},
         {"setMfc",
-         [](PictureManager& p) {
-             p.setMfc(E_MFC_LOW);
+         [](auto& p) {
+             p.setMfc(EN_MFC_MODE(0x31));
              return V{};
          },
          {}},
         {"setMpegNoiseReduction",
-         [](PictureManager& p) {
-             auto r = p.setMpegNoiseReduction(1);
+         [](auto& p) {
+             auto r = p.setMpegNoiseReduction(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"setNoiseReduction",
-         [](PictureManager& p) {
-             auto r = p.setNoiseReduction(1);
+         [](auto& p) {
+             auto r = p.setNoiseReduction(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"setOutputPattern",
-         [](PictureManager& p) {
-             p.setOutputPattern(true, 1, 1, 1);
+         [](auto& p) {
+             p.setOutputPattern(true, int16_t(-0x2B32), int16_t(-0x2B33), int16_t(-0x2B34));
              return V{};
          },
          {}},
         {"setPictureModeBrightness",
-         [](PictureManager& p) {
-             p.setPictureModeBrightness(1);
+         [](auto& p) {
+             p.setPictureModeBrightness(int16_t(-0x2B31));
              return V{};
          },
          {}},
         {"setPictureModeBrightness",
-         [](PictureManager& p) {
-             p.setPictureModeBrightness(1, 1);
+         [](auto& p) {
+             p.setPictureModeBrightness(0x7A5B3C11, 0x7A5B3C12);
              return V{};
          },
          {}},
         {"GetPictureModeBrightness",
-         [](PictureManager& p) {
+         [](auto& p) {
              int16_t value = 7;
              auto r = p.GetPictureModeBrightness(&value);
              return V{r, value};
          },
          {0, 7}},
         {"setPictureModeColor",
-         [](PictureManager& p) {
-             p.setPictureModeColor(1);
+         [](auto& p) {
+             p.setPictureModeColor(int16_t(-0x2B31));
              return V{};
          },
          {}},
         {"GetPictureModeSaturation",
-         [](PictureManager& p) {
+         [](auto& p) {
              int16_t value = 7;
              auto r = p.GetPictureModeSaturation(&value);
              return V{r, value};
          },
          {0, 7}},
         {"setPictureModeContrast",
-         [](PictureManager& p) {
-             p.setPictureModeContrast(1);
+         [](auto& p) {
+             p.setPictureModeContrast(int16_t(-0x2B31));
              return V{};
          },
          {}},
         {"GetPictureModeContrast",
-         [](PictureManager& p) {
+         [](auto& p) {
              int16_t value = 7;
              auto r = p.GetPictureModeContrast(&value);
              return V{r, value};
          },
          {0, 7}},
         {"setPictureModeSharpness",
-         [](PictureManager& p) {
-             p.setPictureModeSharpness(1);
+         [](auto& p) {
+             p.setPictureModeSharpness(int16_t(-0x2B31));
              return V{};
          },
          {}},
         {"GetPictureModeSharpness",
-         [](PictureManager& p) {
+         [](auto& p) {
              int16_t value = 7;
              auto r = p.GetPictureModeSharpness(&value);
              return V{r, value};
          },
          {0, 7}},
         {"setPictureModeTint",
-         [](PictureManager& p) {
-             p.setPictureModeTint(1);
+         [](auto& p) {
+             p.setPictureModeTint(int16_t(-0x2B31));
              return V{};
          },
          {}},
         {"GetPictureModeHue",
-         [](PictureManager& p) {
+         [](auto& p) {
              int16_t value = 7;
              auto r = p.GetPictureModeHue(&value);
              return V{r, value};
          },
          {0, 7}},
         {"setPictureModeInputSource",
-         [](PictureManager& p) {
-             p.setPictureModeInputSource(1);
+         [](auto& p) {
+             p.setPictureModeInputSource(0x7A5B3C11);
              return V{};
          },
          {}},
         {"setDebugMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.setDebugMode(true);
              return V{};
          },
          {}},
         {"setColorRange",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.setColorRange(true);
              return V{};
          },
          {}},
         {"getCustomerPqRuleNumber",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getCustomerPqRuleNumber();
              return V{r};
          },
          {0}},
         {"getStatusNumberByCustomerPqRule",
-         [](PictureManager& p) {
-             auto r = p.getStatusNumberByCustomerPqRule(1);
+         [](auto& p) {
+             auto r = p.getStatusNumberByCustomerPqRule(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"setStatusByCustomerPqRule",
-         [](PictureManager& p) {
-             auto r = p.setStatusByCustomerPqRule(1, 1);
+         [](auto& p) {
+             auto r = p.setStatusByCustomerPqRule(0x7A5B3C11, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"enableBacklight",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.enableBacklight();
              return V{};
          },
          {}},
         {"disableBacklight",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.disableBacklight();
              return V{};
          },
          {}},
         {"generateTestPattern",
-         [](PictureManager& p) {
-             int32_t para[1] = {0};
-             p.generateTestPattern(ZELT_PATTERN_MODE, 1, para);
+         [](auto& p) {
+             int32_t para[1] = {0x4D5E6F71};
+             p.generateTestPattern(TEST_PATTERN_MODE(ZELT_PATTERN_MODE + 1), 4u, para);
              return V{};
          },
          {}},
         {"getDlcLumArray",
-         [](PictureManager& p) {
+         [](auto& p) {
              int32_t pArray[48] = {7};
-             p.getDlcLumArray(pArray, 1);
-             return V{pArray[0]};
+             p.getDlcLumArray(pArray, 5);
+             return V{pArray[0], pArray[4], pArray[5]};
          },
-         {7}},
+         {7, 0, 0}},
         {"getDlcLumAverageTemporary",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDlcLumAverageTemporary();
              return V{r};
          },
          {0}},
         {"getDlcLumTotalCount",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDlcLumTotalCount();
              return V{r};
          },
          {0}},
         {"getPixelRgb",
-         [](PictureManager& p) {
+         [](auto& p) {
              GET_RGB_DATA rgb = {7, 7, 7};
-             p.getPixelRgb(1, 1, 1, 1, rgb);
+             p.getPixelRgb(0x7A5B3C11, int16_t(-0x2B32), int16_t(-0x2B33), 0x7A5B3C14, rgb);
              return V{rgb.u32r};
          },
          {7}},
         {"getPixelInfo",
-         [](PictureManager& p) {
+         [](auto& p) {
              Screen_Pixel_Info info{};
              info.u16XEnd = 7;
              auto r = p.getPixelInfo(&info);
@@ -434,387 +446,390 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 7}},
         {"switchDlcCurve",
-         [](PictureManager& p) {
-             auto r = p.switchDlcCurve(1);
+         [](auto& p) {
+             auto r = p.switchDlcCurve(int16_t(-0x2B31));
              return V{r};
          },
          {0}},
         {"setSwingLevel",
-         [](PictureManager& p) {
-             auto r = p.setSwingLevel(1);
+         [](auto& p) {
+             auto r = p.setSwingLevel(int16_t(-0x2B31));
              return V{r};
          },
          {0}},
         {"getDlcHistogramMax",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDlcHistogramMax();
              return V{r};
          },
          {-1}},
         {"getDlcHistogramMin",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getDlcHistogramMin();
              return V{r};
          },
          {-1}},
         {"forceFreerun",
-         [](PictureManager& p) {
-             auto r = p.forceFreerun(true, true);
+         [](auto& p) {
+             auto r = p.forceFreerun(true, false);
              return V{r};
          },
          {0}},
         {"setLocalDimmingMode",
-         [](PictureManager& p) {
-             auto r = p.setLocalDimmingMode(1);
+         [](auto& p) {
+             auto r = p.setLocalDimmingMode(int16_t(-0x2B31));
              return V{r};
          },
          {0}},
         {"setLocalDimmingBrightLevel",
-         [](PictureManager& p) {
-             auto r = p.setLocalDimmingBrightLevel(1);
+         [](auto& p) {
+             auto r = p.setLocalDimmingBrightLevel(int16_t(-0x2B31));
              return V{r};
          },
          {0}},
         {"turnOffLocalDimmingBacklight",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.turnOffLocalDimmingBacklight(true);
              return V{r};
          },
          {0}},
         {"setResolution",
-         [](PictureManager& p) {
-             p.setResolution(1);
+         [](auto& p) {
+             p.setResolution(int8_t(-0x49));
              return V{};
          },
          {}},
         {"getResolution",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getResolution();
              return V{r};
          },
          {0}},
         {"setReproduceRate",
-         [](PictureManager& p) {
-             p.setReproduceRate(1);
+         [](auto& p) {
+             p.setReproduceRate(0x7A5B3C11);
              return V{};
          },
          {}},
         {"getReproduceRate",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getReproduceRate();
              return V{r};
          },
          {0}},
         {"enter4K2KMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.enter4K2KMode(true);
              return V{r};
          },
          {0}},
         {"lock4K2KMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.lock4K2KMode(true);
              return V{};
          },
          {}},
         {"get4K2KMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.get4K2KMode();
              return V{r};
          },
          {0}},
         {"set4K2KMode",
-         [](PictureManager& p) {
-             auto r = p.set4K2KMode(1, 1);
+         [](auto& p) {
+             auto r = p.set4K2KMode(0x7A5B3C11, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"is4K2KMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.is4K2KMode(true);
              return V{r};
          },
          {0}},
         {"is3DTVPlugedIn",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.is3DTVPlugedIn();
              return V{r};
          },
          {0}},
         {"setUltraClear",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.setUltraClear(true);
              return V{r};
          },
          {0}},
         {"autoHDMIColorRange",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.autoHDMIColorRange();
              return V{r};
          },
          {0}},
         {"getHDMIColorFormat",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getHDMIColorFormat();
              return V{r};
          },
          {0}},
         {"disableAllDualWinMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.disableAllDualWinMode();
              return V{r};
          },
          {0}},
         {"EnableVideoOut",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.EnableVideoOut(true);
              return V{};
          },
          {}},
         {"setHLinearScaling",
-         [](PictureManager& p) {
-             auto r = p.setHLinearScaling(true, true, 1);
+         [](auto& p) {
+             auto r = p.setHLinearScaling(false, true, uint16_t(0xD4C3));
              return V{r};
          },
          {0}},
         {"setMEMCMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.setMEMCMode(String8("x"));
              return V{r};
          },
          {0}},
         {"setScalerGammaByIndex",
-         [](PictureManager& p) {
-             p.setScalerGammaByIndex(1);
+         [](auto& p) {
+             p.setScalerGammaByIndex(int8_t(-0x49));
              return V{};
          },
          {}},
         {"enableXvyccCompensation",
-         [](PictureManager& p) {
-             auto r = p.enableXvyccCompensation(true, 1);
+         [](auto& p) {
+             auto r = p.enableXvyccCompensation(true, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"keepScalerOutput4k2k",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.keepScalerOutput4k2k(true);
              return V{r};
          },
          {0}},
         {"setHdmiPc",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.setHdmiPc(true);
              return V{r};
          },
          {0}},
         {"getHdmiPc",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getHdmiPc();
              return V{r};
          },
          {0}},
         {"panelInitial",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.panelInitial(String8("x"));
              return V{r};
          },
          {0}},
         {"setGammaParameter",
-         [](PictureManager& p) {
-             auto r = p.setGammaParameter(1, 1);
+         [](auto& p) {
+             auto r = p.setGammaParameter(0x7A5B3C11, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"calGammaTable",
-         [](PictureManager& p) {
+         [](auto& p) {
              GAMMA_TABLE table{};
-             auto r = p.calGammaTable(&table, 1);
+             auto r = p.calGammaTable(&table, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"setScalerGammaTable",
-         [](PictureManager& p) {
+         [](auto& p) {
              GAMMA_TABLE table{};
              auto r = p.setScalerGammaTable(&table);
              return V{r};
          },
          {0}},
         {"SetGammaOnOff",
-         [](PictureManager& p) {
+         [](auto& p) {
              p.SetGammaOnOff(true);
              return V{};
          },
          {}},
         {"GetGammaOnOff",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetGammaOnOff();
              return V{r};
          },
          {0}},
         {"GetCurrentFacGammaIndex",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetCurrentFacGammaIndex();
              return V{r};
          },
          {0}},
         {"SetFacGammaTableByIndex",
-         [](PictureManager& p) {
-             p.SetFacGammaTableByIndex(1);
+         [](auto& p) {
+             p.SetFacGammaTableByIndex(int8_t(-0x49));
              return V{};
          },
          {}},
         {"GetCurrentFacDLCCurveIndex",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetCurrentFacDLCCurveIndex();
              return V{r};
          },
          {0}},
         {"SetFacDLCCurveByIndex",
-         [](PictureManager& p) {
-             p.SetFacDLCCurveByIndex(1);
+         [](auto& p) {
+             p.SetFacDLCCurveByIndex(int8_t(-0x49));
              return V{};
          },
          {}},
         {"GetDLCOnOff",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetDLCOnOff();
              return V{r};
          },
          {0}},
         {"GetDither",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetDither();
              return V{r};
          },
          {0}},
         {"SetDither",
-         [](PictureManager& p) {
-             p.SetDither(1);
+         [](auto& p) {
+             p.SetDither(int8_t(-0x49));
              return V{};
          },
          {}},
         {"setFacTestPatternColor",
-         [](PictureManager& p) {
-             p.setFacTestPatternColor(1);
+         [](auto& p) {
+             p.setFacTestPatternColor(int8_t(-0x49));
              return V{};
          },
          {}},
         {"GetFacColorSpaceRegValue",
-         [](PictureManager& p) {
+         [](auto& p) {
              int32_t u32ColorSpaceSetting[48] = {7};
              p.GetFacColorSpaceRegValue(u32ColorSpaceSetting, true);
              return V{u32ColorSpaceSetting[0]};
          },
          {7}},
         {"SetFacColorSpace_Brightness",
-         [](PictureManager& p) {
-             int32_t u32ColorSpaceBrightness[48] = {7};
+         [](auto& p) {
+             int32_t u32ColorSpaceBrightness[48];
+             std::iota(u32ColorSpaceBrightness, u32ColorSpaceBrightness + 48, 0x44000000);
              p.SetFacColorSpace_Brightness(u32ColorSpaceBrightness);
-             return V{u32ColorSpaceBrightness[0]};
+             return V{u32ColorSpaceBrightness[47]};
          },
-         {7}},
+         {0x4400002F}, true},
         {"SetFacColorSpace_Hue",
-         [](PictureManager& p) {
-             int32_t u32ColorSpaceHue[48] = {7};
+         [](auto& p) {
+             int32_t u32ColorSpaceHue[48];
+             std::iota(u32ColorSpaceHue, u32ColorSpaceHue + 48, 0x54000000);
              p.SetFacColorSpace_Hue(u32ColorSpaceHue);
-             return V{u32ColorSpaceHue[0]};
+             return V{u32ColorSpaceHue[47]};
          },
-         {7}},
+         {0x5400002F}, true},
         {"SetFacColorSpace_Saturation",
-         [](PictureManager& p) {
-             int32_t u32ColorSpaceSaturation[48] = {7};
+         [](auto& p) {
+             int32_t u32ColorSpaceSaturation[48];
+             std::iota(u32ColorSpaceSaturation, u32ColorSpaceSaturation + 48, 0x64000000);
              p.SetFacColorSpace_Saturation(u32ColorSpaceSaturation);
-             return V{u32ColorSpaceSaturation[0]};
+             return V{u32ColorSpaceSaturation[47]};
          },
-         {7}},
+         {0x6400002F}, true},
         {"getScalerMotion",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getScalerMotion();
              return V{r};
          },
          {0}},
         {"isSupportedZoom",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.isSupportedZoom();
              return V{r};
          },
          {0}},
         {"setxvYCCEnable",
-         [](PictureManager& p) {
-             auto r = p.setxvYCCEnable(true, 1);
+         [](auto& p) {
+             auto r = p.setxvYCCEnable(true, int8_t(-0x4A));
              return V{r};
          },
          {0}},
         {"setOsdResolution",
-         [](PictureManager& p) {
-             auto r = p.setOsdResolution(1, 1);
+         [](auto& p) {
+             auto r = p.setOsdResolution(0x7A5B3C11, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"lockOutputTiming",
-         [](PictureManager& p) {
-             auto r = p.lockOutputTiming(1);
+         [](auto& p) {
+             auto r = p.lockOutputTiming(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"unlockOutputTiming",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.unlockOutputTiming();
              return V{r};
          },
          {0}},
         {"GetSupportedTimingList",
-         [](PictureManager& p) {
-             St_Timing_Info list[1] = {{7, 7, 7, true, 7}};
-             auto r = p.GetSupportedTimingList(list, 1);
-             return V{r, list[0].u16TimingID};
+         [](auto& p) {
+             St_Timing_Info list[3] = {{7, 7, 7, true, 7}, {7, 7, 7, true, 7}, {7, 7, 7, true, 7}};
+             auto r = p.GetSupportedTimingList(list, 3);
+             return V{r, list[0].u16TimingID, list[2].u16TimingID};
          },
-         {0, 7}},
+         {0, 7, 7}},
         {"GetSupportedTimingListCount",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetSupportedTimingListCount();
              return V{r};
          },
          {0}},
         {"getCurrentTimingId",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.getCurrentTimingId();
              return V{r};
          },
          {0}},
         {"getHdrLevel",
-         [](PictureManager& p) {
+         [](auto& p) {
              E_HDR_LEVEL pLevel = E_HDR_MIDDLE;
-             auto r = p.getHdrLevel(&pLevel, 1);
+             auto r = p.getHdrLevel(&pLevel, 0x7A5B3C12);
              return V{r, pLevel};
          },
          {0, 1}},
         {"setHdrLevel",
-         [](PictureManager& p) {
-             auto r = p.setHdrLevel(E_HDR_HIGH, 1);
+         [](auto& p) {
+             auto r = p.setHdrLevel(E_HDR_LEVEL(0x31), 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"getAutoDetectHdrLevel",
-         [](PictureManager& p) {
-             auto r = p.getAutoDetectHdrLevel(1);
+         [](auto& p) {
+             auto r = p.getAutoDetectHdrLevel(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"setAutoDetectHdrLevel",
-         [](PictureManager& p) {
-             auto r = p.setAutoDetectHdrLevel(true, 1);
+         [](auto& p) {
+             auto r = p.setAutoDetectHdrLevel(true, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"IsHdrEnable",
-         [](PictureManager& p) {
-             auto r = p.IsHdrEnable(1);
+         [](auto& p) {
+             auto r = p.IsHdrEnable(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"getHdrAttributes",
-         [](PictureManager& p) {
+         [](auto& p) {
              Parcel in, out;
              in.writeInterfaceToken(IPictureManager::descriptor);
              auto r = p.getHdrAttributes(in, &out);
@@ -822,7 +837,7 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0}},
         {"setHdrAttributes",
-         [](PictureManager& p) {
+         [](auto& p) {
              Parcel in, out;
              in.writeInterfaceToken(IPictureManager::descriptor);
              auto r = p.setHdrAttributes(in, &out);
@@ -830,19 +845,19 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0}},
         {"getUltraBlackWhite",
-         [](PictureManager& p) {
+         [](auto& p) {
              ST_ULTRA_BLACK_WHITE bw = p.getUltraBlackWhite();
              return V{bw.u8UltraBlackLevel, bw.u8UltraWhiteLevel};
          },
          {0, 0}},
         {"setUltraBlackWhite",
-         [](PictureManager& p) {
-             auto r = p.setUltraBlackWhite(ST_ULTRA_BLACK_WHITE{1, 2});
+         [](auto& p) {
+             auto r = p.setUltraBlackWhite(ST_ULTRA_BLACK_WHITE{uint8_t(0xB1), uint8_t(0xB2)});
              return V{r};
          },
          {0}},
         {"GetMfcDemoMode",
-         [](PictureManager& p) {
+         [](auto& p) {
              int8_t u8DemoMode = 7;
              bool bReverse = true;
              auto r = p.GetMfcDemoMode(&u8DemoMode, &bReverse);
@@ -850,50 +865,50 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 7, 1}},
         {"SetMfcDemoMode",
-         [](PictureManager& p) {
-             auto r = p.SetMfcDemoMode(1, true);
+         [](auto& p) {
+             auto r = p.SetMfcDemoMode(int8_t(-0x49), true);
              return V{r};
          },
          {0}},
         {"GetMfcLevel",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.GetMfcLevel();
              return V{r};
          },
          {0}},
         {"SetMfcLevel",
-         [](PictureManager& p) {
-             auto r = p.SetMfcLevel(1);
+         [](auto& p) {
+             auto r = p.SetMfcLevel(int8_t(-0x49));
              return V{r};
          },
          {0}},
         {"getPQDelayTime",
-         [](PictureManager& p) {
-             auto r = p.getPQDelayTime(1);
+         [](auto& p) {
+             auto r = p.getPQDelayTime(0x7A5B3C11);
              return V{r};
          },
          {0}},
         {"getPqStatus",
-         [](PictureManager& p) {
+         [](auto& p) {
              uint8_t pu8Status = 7;
-             auto r = p.getPqStatus(EN_LUMO_PQ_TYPE(1), 1, &pu8Status);
+             auto r = p.getPqStatus(EN_LUMO_PQ_TYPE(0x31), 0xF0E1D2C2u, &pu8Status);
              return V{r, pu8Status};
          },
          {0, 7}},
         {"setPqStatus",
-         [](PictureManager& p) {
-             auto r = p.setPqStatus(EN_LUMO_PQ_TYPE(1), 1, 1);
+         [](auto& p) {
+             auto r = p.setPqStatus(EN_LUMO_PQ_TYPE(0x31), 0xF0E1D2C2u, uint8_t(0xB3));
              return V{r};
          },
          {0}},
         {"resetPq",
-         [](PictureManager& p) {
-             auto r = p.resetPq(EN_LUMO_PQ_TYPE(1), 1);
+         [](auto& p) {
+             auto r = p.resetPq(EN_LUMO_PQ_TYPE(0x31), 0xF0E1D2C2u);
              return V{r};
          },
          {0}},
         {"getPqRange",
-         [](PictureManager& p) {
+         [](auto& p) {
              int32_t lo[1] = {7}, hi[1] = {7};
              ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_GAMMA, 0, lo, hi, 1};
              auto r = p.getPqRange(&info);
@@ -901,46 +916,46 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 7}},
         {"setPqValue",
-         [](PictureManager& p) {
-             auto r = p.setPqValue(EN_LUMO_PQ_MODEL(1), EN_LUMO_PQ_MODELITEM(1), 1, 1);
+         [](auto& p) {
+             auto r = p.setPqValue(EN_LUMO_PQ_MODEL(0x31), EN_LUMO_PQ_MODELITEM(0x32), 0xF0E1D2C3u, 0x7A5B3C14);
              return V{r};
          },
          {0}},
         {"getPqValue",
-         [](PictureManager& p) {
+         [](auto& p) {
              int32_t ps32Value[48] = {7};
-             auto r = p.getPqValue(EN_LUMO_PQ_MODEL(1), 1, ps32Value, 1);
-             return V{r, ps32Value[0]};
+             auto r = p.getPqValue(EN_LUMO_PQ_MODEL(0x31), 0xF0E1D2C2u, ps32Value, uint8_t(5));
+             return V{r, ps32Value[0], ps32Value[4], ps32Value[5]};
          },
-         {0, 7}},
+         {0, 7, 0, 0}},
         {"setAdvanceColor",
-         [](PictureManager& p) {
-             auto r = p.setAdvanceColor(1, EN_LUMO_ADVANCE_COLOR_TYPE(1), EN_LUMO_HSB_TYPE(1));
+         [](auto& p) {
+             auto r = p.setAdvanceColor(uint8_t(0xB1), EN_LUMO_ADVANCE_COLOR_TYPE(0x32), EN_LUMO_HSB_TYPE(0x33));
              return V{r};
          },
          {0}},
         {"setAdvanceColorEnable",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.setAdvanceColorEnable(true);
              return V{r};
          },
          {0}},
         {"getAdvanceColor",
-         [](PictureManager& p) {
-             uint16_t pu16advColor[1] = {7};
-             auto r = p.getAdvanceColor(pu16advColor, 1, EN_LUMO_HSB_TYPE(1));
-             return V{r, pu16advColor[0]};
+         [](auto& p) {
+             uint16_t pu16advColor[8] = {7};
+             auto r = p.getAdvanceColor(pu16advColor, uint8_t(6), EN_LUMO_HSB_TYPE(0x33));
+             return V{r, pu16advColor[0], pu16advColor[5], pu16advColor[6]};
          },
-         {0, 7}},
+         {0, 7, 0, 0}},
         {"getAdvanceColorEnable",
-         [](PictureManager& p) {
+         [](auto& p) {
              bool pbEnable = true;
              auto r = p.getAdvanceColorEnable(&pbEnable);
              return V{r, pbEnable};
          },
          {0, 1}},
         {"getAdvanceColorIniSetting",
-         [](PictureManager& p) {
+         [](auto& p) {
              ST_LUMO_ADVANCED_COLOR_SETTING s{};
              s.bColorWIN3 = true;
              auto r = p.getAdvanceColorIniSetting(&s);
@@ -948,45 +963,45 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 1}},
         {"resetAdvanceColor",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.resetAdvanceColor();
              return V{r};
          },
          {0}},
         {"setGamma",
-         [](PictureManager& p) {
-             auto r = p.setGamma(1, EN_LUMO_GAMMATABLE_TYPE(1));
+         [](auto& p) {
+             auto r = p.setGamma(uint8_t(0xB1), EN_LUMO_GAMMATABLE_TYPE(0x32));
              return V{r};
          },
          {0}},
         {"setIrePattern",
-         [](PictureManager& p) {
-             auto r = p.setIrePattern(EN_LUMO_GAMMA_IRE_TYPE(1));
+         [](auto& p) {
+             auto r = p.setIrePattern(EN_LUMO_GAMMA_IRE_TYPE(0x31));
              return V{r};
          },
          {0}},
         {"setGammaEnable",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.setGammaEnable(true);
              return V{r};
          },
          {0}},
         {"getGamma",
-         [](PictureManager& p) {
-             uint16_t pu16GammaFactor[1] = {7};
-             auto r = p.getGamma(pu16GammaFactor, 1, EN_LUMO_GAMMATABLE_TYPE(1));
-             return V{r, pu16GammaFactor[0]};
+         [](auto& p) {
+             uint16_t pu16GammaFactor[8] = {7};
+             auto r = p.getGamma(pu16GammaFactor, uint8_t(6), EN_LUMO_GAMMATABLE_TYPE(0x33));
+             return V{r, pu16GammaFactor[0], pu16GammaFactor[5], pu16GammaFactor[6]};
          },
-         {0, 7}},
+         {0, 7, 0, 0}},
         {"getGammaEnable",
-         [](PictureManager& p) {
+         [](auto& p) {
              bool pbEnable = true;
              auto r = p.getGammaEnable(&pbEnable);
              return V{r, pbEnable};
          },
          {0, 1}},
         {"getGammaIniSetting",
-         [](PictureManager& p) {
+         [](auto& p) {
              ST_LUMO_IRE_SETTING s{};
              s.b50Ire = true;
              auto r = p.getGammaIniSetting(&s);
@@ -994,29 +1009,29 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 1}},
         {"resetGamma",
-         [](PictureManager& p) {
+         [](auto& p) {
              auto r = p.resetGamma();
              return V{r};
          },
          {0}},
         {"getSwdrInfo",
-         [](PictureManager& p) {
+         [](auto& p) {
              uint16_t pu16SwdrIndex = 7;
              uint16_t pu16SupportedCount = 7;
-             auto r = p.getSwdrInfo(&pu16SwdrIndex, &pu16SupportedCount, 1);
+             auto r = p.getSwdrInfo(&pu16SwdrIndex, &pu16SupportedCount, 0x7A5B3C13);
              return V{r, pu16SwdrIndex, pu16SupportedCount};
          },
          {0, 7, 7}},
         {"setSwdrLevel",
-         [](PictureManager& p) {
-             auto r = p.setSwdrLevel(1, 1);
+         [](auto& p) {
+             auto r = p.setSwdrLevel(uint16_t(0xD4C1), 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"getSwdrLevel",
-         [](PictureManager& p) {
+         [](auto& p) {
              uint16_t pu16SwdrIndex = 7;
-             auto r = p.getSwdrLevel(&pu16SwdrIndex, 1);
+             auto r = p.getSwdrLevel(&pu16SwdrIndex, 0x7A5B3C12);
              return V{r, pu16SwdrIndex};
          },
          {0, 7}},
@@ -1024,22 +1039,42 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
     sp<PictureManager> pm = connected();
     ASSERT_NE(pm, nullptr);
     sp<PictureOpsDouble> ops = service->ops[0];
-    ops->answer = 1;
+    sp<WireTap> tap = service->taps[0];
+    // The same operations straight through the library's proxy.
+    sp<PictureOpsDouble> mirror = new PictureOpsDouble();
+    sp<WireTap> mirrorTap = new WireTap(mirror);
+    sp<IPictureManager> direct = interface_cast<IPictureManager>(mirrorTap);
+    for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
+        d->answer = 0x7A5B3C4D;
+        d->outs.clear();
+        for (int32_t i = 0; i < 48; ++i) d->outs.push_back(0x51620000 + 0x111 * (i + 1));
+    }
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ops->op.clear();
         lumo::test::StdoutCapture capture;
-        row.call(*pm);
+        mirrorTap->clear();
+        const V expected = row.call.proxy(*direct);
+        ASSERT_EQ(mirrorTap->callCount(), 1u);
+        const lumo::test::Call want = mirrorTap->lastCall();
+        ops->op.clear();
+        tap->clear();
+        const V got = row.call.facade(*pm);
         capture.take();
         EXPECT_EQ(ops->op, row.name);
+        EXPECT_EQ(got, expected) << "answer and out-values as the proxy gives them";
+        if (!row.whenNotConnected.empty() && !row.inputsOnly) {
+            EXPECT_NE(got, row.whenNotConnected) << "the connected call shows no default";
+        }
+        ASSERT_EQ(tap->callCount(), 1u);
+        EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
     }
     pm->disconnect();
     int before = ops->calls;
-    size_t sent = service->taps[0]->callCount();
+    size_t sent = tap->callCount();
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
         lumo::test::StdoutCapture capture2;
-        EXPECT_EQ(row.call(*pm), row.whenNotConnected);
+        EXPECT_EQ(row.call.facade(*pm), row.whenNotConnected);
         capture2.take();
     }
     EXPECT_EQ(ops->calls, before);
