@@ -48,25 +48,6 @@ const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
 
 tvsimtest::CallLogFile& tvsimCalls() { return gCalls; }
 
-::testing::AssertionResult callsInOrder(const std::vector<std::string>& calls,
-                                        const std::vector<std::string>& expected) {
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        auto it = std::find(calls.begin() + long(at), calls.end(), e);
-        if (it == calls.end()) {
-            std::string all;
-            for (const std::string& c : calls) all += "\n  " + c;
-            return ::testing::AssertionFailure() << "\"" << e << "\" missing (in order) from:" << all;
-        }
-        at = size_t(it - calls.begin()) + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-size_t callCount(const std::vector<std::string>& calls, const std::string& call) {
-    return size_t(std::count(calls.begin(), calls.end(), call));
-}
-
 std::string noticeLine(const std::string& text) { return "\33[1;33m[KEMT]" + text + "\33[m \n"; }
 
 }  // namespace moresuites

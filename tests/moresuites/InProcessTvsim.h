@@ -18,12 +18,8 @@ extern const std::vector<std::string> kTvsimArgs;
 // What tvsim's services received (mark() before a case, calls() after it).
 tvsimtest::CallLogFile& tvsimCalls();
 
-// `expected` appear in `calls` in this order (others may come between).
-::testing::AssertionResult callsInOrder(const std::vector<std::string>& calls,
-                                        const std::vector<std::string>& expected);
-
-// How often `call` appears in `calls`.
-size_t callCount(const std::vector<std::string>& calls, const std::string& call);
+using tvsimtest::callCount;
+using tvsimtest::callsInOrder;
 
 // A notice line: "\33[1;33m[KEMT]" text "\33[m \n".
 std::string noticeLine(const std::string& text);

@@ -13,24 +13,8 @@ namespace {
 
 using Registered = SuiteProgramTest;
 using Strings = std::vector<std::string>;
-
-// The calls in `calls` whose operation is one of `ops`.
-Strings only(const Strings& calls, const Strings& ops) {
-    Strings out;
-    for (const std::string& c : calls) {
-        for (const std::string& op : ops) {
-            if (c == op || c.rfind(op + " ", 0) == 0) {
-                out.push_back(c);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-size_t countOf(const Strings& calls, const std::string& call) {
-    return size_t(std::count(calls.begin(), calls.end(), call));
-}
+using tvsimtest::callCount;
+using tvsimtest::only;
 
 std::string startLine(const std::string& suite) {
     return "[KEMT][" + suite + "][Test Case 1][NoSettingUser][Start]\n";
@@ -63,8 +47,8 @@ TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
 
     // Every switch sets the air antenna; each scan gives Brazil first.
     const Strings player = only(callLog.calls("PlayerImpl"), {"setAntennaType", "setCountry"});
-    EXPECT_EQ(countOf(player, "setAntennaType 1"), 8u) << "seven cases, CH_009 switches twice";
-    EXPECT_EQ(countOf(player, "setCountry 52"), 2u);
+    EXPECT_EQ(callCount(player, "setAntennaType 1"), 8u) << "seven cases, CH_009 switches twice";
+    EXPECT_EQ(callCount(player, "setCountry 52"), 2u);
     EXPECT_EQ(player.size(), 10u);
     EXPECT_EQ(only(callLog.calls("ScanManagerImpl"), {"startAutoScan", "stopScan", "setAutoTuningStart", "setAutoTuningEnd"}),
               (Strings{"startAutoScan", "stopScan", "setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd"}));
@@ -78,10 +62,10 @@ TEST_F(Registered, ChannelChangeScansEmptyListsAndPasses) {
     // The select cases walk the database indexes by type 3 and select each
     // program with its number, type and index.
     for (const char* call : {"getProgramInfo 3 0 6 0", "selectProgram 13 1 6", "selectProgram 5 0 3"}) {
-        EXPECT_EQ(countOf(channel, call), 2u) << call;
+        EXPECT_EQ(callCount(channel, call), 2u) << call;
     }
-    EXPECT_EQ(countOf(channel, "getProgramInfo 3 0 3 0"), 4u) << "both walks of both lists";
-    for (const char* call : {"getProgramCount 2", "getProgramCount 1"}) EXPECT_GE(countOf(channel, call), 4u) << call;
+    EXPECT_EQ(callCount(channel, "getProgramInfo 3 0 3 0"), 4u) << "both walks of both lists";
+    for (const char* call : {"getProgramCount 2", "getProgramCount 1"}) EXPECT_GE(callCount(channel, call), 4u) << call;
 }
 
 // The end event arrives before the scan's start call returns: the wait was
@@ -261,12 +245,12 @@ TEST_F(Registered, PerformanceRunsEveryMeasurementOnItsPairs) {
     ASSERT_GE(switches.size(), expected.size());
     EXPECT_EQ(Strings(switches.end() - long(expected.size()), switches.end()), expected);
     const Strings scan = callLog.calls("ScanManagerImpl");
-    EXPECT_EQ(countOf(scan, "setAutoTuningStart 800000 45000 860000 0"), 9u) << "five timed, four before the changes";
-    EXPECT_EQ(countOf(scan, "startAutoScan"), 12u) << "five timed, seven before the changes";
+    EXPECT_EQ(callCount(scan, "setAutoTuningStart 800000 45000 860000 0"), 9u) << "five timed, four before the changes";
+    EXPECT_EQ(callCount(scan, "startAutoScan"), 12u) << "five timed, seven before the changes";
     const Strings player = callLog.calls("PlayerImpl");
-    EXPECT_EQ(countOf(player, "setCountry 52"), 21u);
-    EXPECT_EQ(countOf(player, "setAntennaType 1"), 11u) << "one per channel-change measurement";
-    EXPECT_EQ(countOf(callLog.calls("ChannelManager"), "changeToFirstService 1 1"), 12u);
+    EXPECT_EQ(callCount(player, "setCountry 52"), 21u);
+    EXPECT_EQ(callCount(player, "setAntennaType 1"), 11u) << "one per channel-change measurement";
+    EXPECT_EQ(callCount(callLog.calls("ChannelManager"), "changeToFirstService 1 1"), 12u);
 }
 
 }  // namespace

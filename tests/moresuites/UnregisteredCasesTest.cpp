@@ -26,18 +26,9 @@ using Strings = std::vector<std::string>;
 
 Strings calls(const char* service) { return tvsimCalls().calls(service); }
 
-// The calls of `service` that start with one of `ops`.
+// The calls of `service` whose operation is one of `ops`.
 Strings only(const char* service, const Strings& ops) {
-    Strings out;
-    for (const std::string& c : calls(service)) {
-        for (const std::string& op : ops) {
-            if (c == op || c.rfind(op + " ", 0) == 0) {
-                out.push_back(c);
-                break;
-            }
-        }
-    }
-    return out;
+    return tvsimtest::only(calls(service), ops);
 }
 
 std::string atscTitle(const char* which) { return std::string("[test case] wq_atsc-") + which; }

@@ -43,46 +43,14 @@ std::string errorPattern(const std::string& func, const std::string& text) {
 }
 
 using Strings = std::vector<std::string>;
-
-// The calls in `calls` whose operation is one of `ops`.
-Strings only(const Strings& calls, const Strings& ops) {
-    Strings out;
-    for (const std::string& c : calls) {
-        for (const std::string& op : ops) {
-            if (c == op || c.rfind(op + " ", 0) == 0) {
-                out.push_back(c);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-size_t countOf(const Strings& calls, const std::string& call) {
-    size_t n = 0;
-    for (const std::string& c : calls) n += (c == call);
-    return n;
-}
+using tvsimtest::callCount;
+using tvsimtest::callsInOrder;
+using tvsimtest::only;
 
 size_t count(const std::string& hay, const std::string& needle) {
     size_t n = 0;
     for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
     return n;
-}
-
-// `expected` appear in `calls` in this order (others may come between).
-::testing::AssertionResult callsInOrder(const Strings& calls, const Strings& expected) {
-    size_t at = 0;
-    for (const std::string& e : expected) {
-        auto it = std::find(calls.begin() + long(at), calls.end(), e);
-        if (it == calls.end()) {
-            std::string all;
-            for (const std::string& c : calls) all += "\n  " + c;
-            return ::testing::AssertionFailure() << "\"" << e << "\" missing (in order) from:" << all;
-        }
-        at = size_t(it - calls.begin()) + 1;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 size_t countErrors(const std::string& err, const std::string& func, const std::string& text) {
@@ -185,9 +153,9 @@ TEST_F(Suites, TvSuitePassesAgainstTvsim) {
               (Strings{"setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd",
                        "setAutoTuningStart 800000 45000 860000 0", "setAutoTuningEnd"}));
     const Strings channel = callLog.calls("ChannelManager");
-    EXPECT_EQ(countOf(channel, "programUp 1"), 20u);
-    EXPECT_GE(countOf(channel, "getProgramCount 1"), 5u);
-    EXPECT_EQ(countOf(channel, "getProgramCount 2"), 0u);
+    EXPECT_EQ(callCount(channel, "programUp 1"), 20u);
+    EXPECT_GE(callCount(channel, "getProgramCount 1"), 5u);
+    EXPECT_EQ(callCount(channel, "getProgramCount 2"), 0u);
     // The first analogue program after the tuning, read again by index.
     EXPECT_TRUE(callsInOrder(channel, {"getProgramInfo 3 0 0 0", "getProgramInfo 0", "selectProgram 2 0 0"}));
 }
@@ -325,7 +293,7 @@ TEST_P(AutoTuning, FiveTimedRounds) {
     EXPECT_NE(r.out.find(c.passes ? "[Test Case 1][Pass][Result]" : "[Test Case 1][Fail][Result]"),
               std::string::npos);
     for (const auto& [service, call, times] : c.calls) {
-        EXPECT_EQ(countOf(callLog.calls(service), call), times) << service << " " << call;
+        EXPECT_EQ(callCount(callLog.calls(service), call), times) << service << " " << call;
     }
 }
 

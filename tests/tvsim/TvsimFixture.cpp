@@ -130,4 +130,37 @@ void TvsimTest::TearDown() {
     env.restartServiceManager();
 }
 
+std::vector<std::string> only(const std::vector<std::string>& calls,
+                              const std::vector<std::string>& ops) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) {
+        for (const std::string& op : ops) {
+            if (c == op || c.rfind(op + " ", 0) == 0) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+size_t callCount(const std::vector<std::string>& calls, const std::string& call) {
+    return size_t(std::count(calls.begin(), calls.end(), call));
+}
+
+::testing::AssertionResult callsInOrder(const std::vector<std::string>& calls,
+                                        const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& e : expected) {
+        auto it = std::find(calls.begin() + long(at), calls.end(), e);
+        if (it == calls.end()) {
+            std::string all;
+            for (const std::string& c : calls) all += "\n  " + c;
+            return ::testing::AssertionFailure() << "\"" << e << "\" missing (in order) from:" << all;
+        }
+        at = size_t(it - calls.begin()) + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace tvsimtest

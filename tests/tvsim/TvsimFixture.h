@@ -34,6 +34,16 @@ private:
     size_t mMark = 0;
 };
 
+// Matching on call lines ("op arg ..."), as calls() gives them.
+// The entries of `calls` whose operation is one of `ops`.
+std::vector<std::string> only(const std::vector<std::string>& calls,
+                              const std::vector<std::string>& ops);
+// How often `call` appears in `calls`.
+size_t callCount(const std::vector<std::string>& calls, const std::string& call);
+// `expected` appear in `calls` in this order (others may come between).
+::testing::AssertionResult callsInOrder(const std::vector<std::string>& calls,
+                                        const std::vector<std::string>& expected);
+
 class TvsimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
