@@ -100,6 +100,20 @@ protected:
                 return OK;
             case BUMPS:
                 return reply->writeInt32(mBumps.load());
+            case SLOW_IN_ORDER: {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::lock_guard<std::mutex> g(mLock);
+                if (data.readInt32() == mInOrder)
+                    ++mInOrder;
+                else
+                    ++mOutOfOrder;
+                return OK;
+            }
+            case IN_ORDER: {
+                std::lock_guard<std::mutex> g(mLock);
+                reply->writeInt32(mInOrder);
+                return reply->writeInt32(mOutOfOrder);
+            }
             case READ_FD: {
                 int fd = data.readFileDescriptor();
                 if (fd < 0) return BAD_VALUE;
@@ -166,6 +180,8 @@ private:
     std::atomic<int> mParallel{0};
     std::atomic<int> mMaxParallel{0};
     std::atomic<int> mBumps{0};
+    int32_t mInOrder = 0;  // under mLock
+    int32_t mOutOfOrder = 0;
 };
 
 }  // namespace

@@ -334,6 +334,52 @@ TEST_F(TransportTest, OneWayCallsArriveInOrderBeforeALaterCall) {
     EXPECT_EQ(reply.readInt32(), 200);
 }
 
+// Far more one-way calls than the connection's queue holds, to a live
+// service slower than the caller: the caller waits for room; the service is
+// not taken for dead.
+TEST_F(TransportTest, AOneWayFloodToASlowServiceIsHeldBackNotDropped) {
+    constexpr int kCalls = 20000;
+    sp<Recipient> r = new Recipient;
+    ASSERT_EQ(mService->linkToDeath(r), OK);
+    for (int i = 0; i < kCalls; ++i) {
+        Parcel data;
+        data.writeInt32(i);
+        ASSERT_EQ(call(SLOW_IN_ORDER, data, nullptr, IBinder::FLAG_ONEWAY), OK) << "call " << i;
+    }
+    Parcel data, reply;
+    ASSERT_EQ(call(IN_ORDER, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), kCalls);
+    EXPECT_EQ(reply.readInt32(), 0) << "out of order";
+    EXPECT_TRUE(r->deaths().empty());
+    EXPECT_EQ(mService->unlinkToDeath(r), OK);
+}
+
+// A service that takes nothing for the caller's whole wait: that call fails,
+// the service stays alive and gets what was sent before it once it reads.
+TEST_F(TransportTest, AOneWayCallToAStoppedServiceFailsAtTheBoundWithoutADeath) {
+    sp<Recipient> r = new Recipient;
+    ASSERT_EQ(mService->linkToDeath(r), OK);
+    ASSERT_EQ(kill(mChild->pid(), SIGSTOP), 0);
+    int sent = 0;
+    status_t st = OK;
+    auto start = std::chrono::steady_clock::now();
+    while (st == OK && sent < 100000) {
+        Parcel data;
+        data.writeInt32(sent);
+        st = call(SLOW_IN_ORDER, data, nullptr, IBinder::FLAG_ONEWAY);
+        if (st == OK) ++sent;
+    }
+    auto waited = std::chrono::steady_clock::now() - start;
+    kill(mChild->pid(), SIGCONT);
+    EXPECT_EQ(st, FAILED_TRANSACTION);
+    EXPECT_GE(waited, std::chrono::seconds(4));
+    Parcel data, reply;
+    ASSERT_EQ(call(IN_ORDER, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), sent);
+    EXPECT_EQ(reply.readInt32(), 0) << "out of order";
+    EXPECT_TRUE(r->deaths().empty());
+}
+
 TEST_F(TransportTest, ConcurrentCallersDoNotDisturbEachOther) {
     constexpr int kThreads = 8;
     constexpr int kCalls = 10;

@@ -182,6 +182,7 @@ void Channel::clearLocked() {
     mQueue.clear();
     mQueuedBytes = 0;
     mQueuedFds = 0;
+    mRoom.notify_all();
 }
 
 void Channel::fail() {
@@ -202,40 +203,51 @@ size_t Channel::queuedBytes() {
 
 Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                               const uint8_t* data, const std::vector<uint8_t>& records,
-                              const std::vector<int>& fds) {
+                              const std::vector<int>& fds, int waitMs) {
     Channel& c = *ch;
-    std::lock_guard<std::mutex> l(c.mLock);
-    if (c.mFailed) return kFailed;
+    std::unique_lock<std::mutex> l(c.mLock);
     const uint8_t* parts[3] = {reinterpret_cast<const uint8_t*>(&h), data, records.data()};
     const size_t lens[3] = {sizeof h, h.dataLen, records.size()};
     const size_t total = lens[0] + lens[1] + lens[2];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     size_t sent = 0;
-    if (c.mQueue.empty()) {
-        while (sent < total) {
-            iovec iov[3];
-            int n = slice(parts, lens, 3, sent, iov);
-            ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
-                                  : sendSome(c.mFd, iov, n, nullptr, 0);
-            if (r == -EAGAIN || r == -EWOULDBLOCK) {
-                if (total >= kDrainAtLeast && waitWritable(c.mFd)) continue;
-                break;
+    for (;;) {
+        if (c.mFailed) return kFailed;
+        if (c.mQueue.empty()) {
+            while (sent < total) {
+                iovec iov[3];
+                int n = slice(parts, lens, 3, sent, iov);
+                ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
+                                      : sendSome(c.mFd, iov, n, nullptr, 0);
+                if (r == -EAGAIN || r == -EWOULDBLOCK) {
+                    if (total >= kDrainAtLeast && waitWritable(c.mFd)) continue;
+                    break;
+                }
+                if (r < 0) {
+                    c.clearLocked();
+                    c.mFailed = true;
+                    return kFailed;
+                }
+                sent += size_t(r);
             }
-            if (r < 0) {
-                c.clearLocked();
-                c.mFailed = true;
-                return kFailed;
-            }
-            sent += size_t(r);
+            if (sent == total) return kSent;
         }
-        if (sent == total) return kSent;
+        // A frame begun always fits: it found the queue empty and is at most
+        // one frame.
+        size_t queuedFds = sent == 0 ? fds.size() : 0;
+        if (c.mQueue.size() < kMaxQueuedFrames &&
+            c.mQueuedBytes + (total - sent) <= kMaxQueuedBytes &&
+            c.mQueuedFds + queuedFds <= kMaxQueuedFds)
+            break;
+        if (waitMs <= 0 || sent > 0) {
+            c.clearLocked();
+            c.mFailed = true;
+            return kOverflow;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return kBusy;
+        c.mRoom.wait_until(l, deadline);
     }
     size_t queuedFds = sent == 0 ? fds.size() : 0;
-    if (c.mQueue.size() >= kMaxQueuedFrames || c.mQueuedBytes + (total - sent) > kMaxQueuedBytes ||
-        c.mQueuedFds + queuedFds > kMaxQueuedFds) {
-        c.clearLocked();
-        c.mFailed = true;
-        return kOverflow;
-    }
     Chunk chunk;
     chunk.bytes.reserve(total - sent);
     iovec iov[3];
@@ -275,6 +287,7 @@ bool Channel::flushLocked() {
         if (c.sent < c.bytes.size()) continue;
         mQueuedBytes -= c.bytes.size();
         mQueue.pop_front();
+        mRoom.notify_all();
     }
     return true;
 }

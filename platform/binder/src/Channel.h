@@ -3,12 +3,14 @@
 // Writing never blocks the caller: what the socket does not take at once is
 // queued and sent by the writer thread as the peer reads. A peer that stops
 // reading fills only its own queue; past the bounds below the channel fails
-// and its owner drops the connection.
+// and its owner drops the connection, unless the poster chose to wait for
+// room (a thread's own call on its own connection).
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -34,13 +36,15 @@ public:
 
     int fd() const { return mFd; }
 
-    enum Result { kSent = 0, kFailed = -1, kOverflow = -2 };
+    enum Result { kSent = 0, kFailed = -1, kOverflow = -2, kBusy = -3 };
     // Sends one frame whole or queues what is left of it; the descriptors
     // stay the caller's. kOverflow when the queue would pass its bounds and
     // kFailed when the socket failed: the channel is then failed for good.
+    // With waitMs > 0 a full queue makes the caller wait up to that long for
+    // room instead; kBusy when none came (nothing sent, the channel intact).
     static Result post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                        const uint8_t* data, const std::vector<uint8_t>& records,
-                       const std::vector<int>& fds);
+                       const std::vector<int>& fds, int waitMs = 0);
     // Drops what is queued; later posts fail.
     void fail();
     bool failed();
@@ -60,6 +64,7 @@ private:
     const int mFd;
     const unsigned mForks;
     std::mutex mLock;
+    std::condition_variable mRoom;  // the queue shrank or the channel failed
     std::deque<Chunk> mQueue;
     size_t mQueuedBytes = 0;
     size_t mQueuedFds = 0;

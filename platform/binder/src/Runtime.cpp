@@ -34,6 +34,9 @@ namespace {
 
 constexpr const char* kTag = "binder";
 constexpr int kSendTimeoutMs = 5000;
+// How long a thread's own call waits for room on its connection's queue
+// before it fails (the peer alive but taking nothing).
+constexpr int kCallerSendWaitMs = 5000;
 // How long a pool thread waits on a connection it just served before it
 // hands the connection back to the event loop: long enough for a caller's
 // next call after a pause, short enough that a quiet connection soon frees
@@ -938,8 +941,24 @@ status_t Runtime::roundTrip(const std::string& peer, const FrameHeader& h, const
             if (fd < 0) return DEAD_OBJECT;
             c = tc->add(peer, fd, pid, uid);
         }
-        Channel::Result r = Channel::post(c->ch, h, data, records, fds);
+        // This thread's own call waits for room on its connection, as on a
+        // blocking socket; a pool thread never waits on one peer.
+        Channel::Result r =
+            Channel::post(c->ch, h, data, records, fds, tIsPoolThread ? 0 : kCallerSendWaitMs);
         if (r == Channel::kSent) break;
+        if (r == Channel::kBusy) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                           "peer %s (pid %d) took nothing for %d ms; call not sent", peer.c_str(),
+                           static_cast<int>(c->pid), kCallerSendWaitMs);
+            // The references the frame would have given it are taken back.
+            std::vector<WireObject> objs;
+            if (h.objCount > 0 && decodeObjects(h, records.data(), records.size(), &objs)) {
+                const std::string self = selfName();
+                for (const WireObject& o : objs)
+                    if (o.owner == self && o.id != 0) dropRefs(o.id, peer, 1);
+            }
+            return FAILED_TRANSACTION;
+        }
         pid_t pid = c->pid;
         tc->drop(peer);
         c = nullptr;
