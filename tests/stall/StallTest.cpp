@@ -109,9 +109,14 @@ TEST_F(Stall, AConnectionFloodIsCappedPerPeer) {
 
 TEST_F(Stall, OutOfDescriptorsNewClientsAreRefusedWithoutSpinningAndServedAgainAfter) {
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer runtime needs descriptors of its own (it probes memory
-    // through a pipe) and misreports without them.
-    GTEST_SKIP() << "not under the sanitizers";
+    // UBSan's vptr check reads an object's vtable only after probing that
+    // memory through a pipe it opens; with the daemon at its descriptor limit
+    // the pipe fails and every live polymorphic object it checks is reported
+    // as having an invalid vptr (first the shared_ptr control block of a
+    // connection closed after the refused accept), which aborts the daemon.
+    // ASan sees no bad access there: the block is live (one use, one weak).
+    // The sanitizer build turns UBSan on with ASan, so both skip.
+    GTEST_SKIP() << "UBSan's vptr check needs a descriptor of its own";
 #endif
     rlimit old{};
     getrlimit(RLIMIT_NOFILE, &old);
