@@ -61,102 +61,17 @@ TEST_F(PictureFacade, UnpublishedServiceGivesItsOwnWarningAndError) {
     EXPECT_NE(PictureManager::connect(), nullptr);
 }
 
-struct FacadeRow {
-    const char* name;
-    int32_t answer;
-    std::function<void(PictureManager&)> connectedCall;
-    std::function<void(PictureManager&)> defaultCall;
-};
-
-TEST_F(PictureFacade, EveryOperationForwardsOrGivesItsDefault) {
-    const VideoWindowType win{1080, 1920, 10, 20};
-    const FacadeRow rows[] = {
-        {"disableWindow", 0, [](PictureManager& p) { p.disableWindow(); },
-         [](PictureManager& p) { p.disableWindow(); }},
-        {"enableWindow", 0, [](PictureManager& p) { p.enableWindow(); },
-         [](PictureManager& p) { p.enableWindow(); }},
-        {"scaleWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.scaleWindow()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.scaleWindow()); }},
-        {"selectWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.selectWindow(1)); },
-         [](PictureManager& p) { EXPECT_FALSE(p.selectWindow(1)); }},
-        {"moveWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.moveWindow()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.moveWindow()); }},
-        {"setWindowInvisible", 0, [](PictureManager& p) { p.setWindowInvisible(); },
-         [](PictureManager& p) { p.setWindowInvisible(); }},
-        {"setWindowVisible", 0, [](PictureManager& p) { p.setWindowVisible(); },
-         [](PictureManager& p) { p.setWindowVisible(); }},
-        {"setCropWindow", 0, [&](PictureManager& p) { p.setCropWindow(win); },
-         [&](PictureManager& p) { p.setCropWindow(win); }},
-        {"setDisplayWindow", 0, [&](PictureManager& p) { p.setDisplayWindow(win); },
-         [&](PictureManager& p) { p.setDisplayWindow(win); }},
-        {"disableOverScan", 0, [](PictureManager& p) { p.disableOverScan(); },
-         [](PictureManager& p) { p.disableOverScan(); }},
-        {"enableOverScan", 0, [](PictureManager& p) { p.enableOverScan(); },
-         [](PictureManager& p) { p.enableOverScan(); }},
-        {"isOverscanEnabled", 1, [](PictureManager& p) { EXPECT_TRUE(p.isOverscanEnabled()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.isOverscanEnabled()); }},
-        {"setOverscan", 0, [](PictureManager& p) { p.setOverscan(1, 2, 3, 4); },
-         [](PictureManager& p) { p.setOverscan(1, 2, 3, 4); }},
-        {"setAspectRatio", 0, [](PictureManager& p) { p.setAspectRatio(2); },
-         [](PictureManager& p) { p.setAspectRatio(2); }},
-        {"getAspectRatio", 0, [](PictureManager& p) { EXPECT_EQ(p.getAspectRatio(), 0); },
-         [](PictureManager& p) { EXPECT_EQ(p.getAspectRatio(), -1); }},
-        {"freezeImage", 1, [](PictureManager& p) { EXPECT_TRUE(p.freezeImage()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.freezeImage()); }},
-        {"unFreezeImage", 1, [](PictureManager& p) { EXPECT_TRUE(p.unFreezeImage()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.unFreezeImage()); }},
-        {"IsImageFreezed", 1, [](PictureManager& p) { EXPECT_TRUE(p.IsImageFreezed()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.IsImageFreezed()); }},
-        {"getPanelWidthHeight", 0,
-         [](PictureManager& p) {
-             PanelProperty panel{7, 7};
-             p.getPanelWidthHeight(panel);
-             EXPECT_EQ(panel.width, 0u);
-         },
-         [](PictureManager& p) {
-             PanelProperty panel{7, 8};
-             p.getPanelWidthHeight(panel);
-             EXPECT_EQ(panel.width, 7u);
-             EXPECT_EQ(panel.height, 8u);
-         }},
-        {"disableOsdWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.disableOsdWindow(1)); },
-         [](PictureManager& p) { EXPECT_FALSE(p.disableOsdWindow(1)); }},
-        {"disableAllOsdWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.disableAllOsdWindow()); },
-         [](PictureManager& p) { EXPECT_FALSE(p.disableAllOsdWindow()); }},
-        {"setOsdWindow", 1, [](PictureManager& p) { EXPECT_TRUE(p.setOsdWindow(0, 1, 2, 3, 4)); },
-         [](PictureManager& p) { EXPECT_FALSE(p.setOsdWindow(0, 1, 2, 3, 4)); }},
-    };
-    sp<PictureManager> pm = connected();
-    ASSERT_NE(pm, nullptr);
-    sp<PictureOpsDouble> ops = service->ops[0];
-    for (const FacadeRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        ops->answer = row.answer;
-        ops->op.clear();
-        row.connectedCall(*pm);
-        EXPECT_EQ(ops->op, row.name);
-    }
-    pm->disconnect();
-    int before = ops->calls;
-    size_t sent = service->taps[0]->callCount();
-    for (const FacadeRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.defaultCall(*pm);
-    }
-    EXPECT_EQ(ops->calls, before);
-    EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
-}
-
-// The remaining operations: each forwards to its own operation when
-// connected; without an interface it answers its default and leaves every
-// out-value as it was. Each call returns its result, then its out-values.
+// Each call returns its result, then its out-values.
 using V = std::vector<int64_t>;
 
 // One call, with the same arguments, through the facade and straight through
-// the library's proxy.
+// the library's proxy (or, where the two differ, the proxy call the facade
+// stands for).
 struct BothWays {
     template <typename F>
     BothWays(F f) : facade(f), proxy(f) {}
+    template <typename F, typename G>
+    BothWays(F f, G g) : facade(f), proxy(g) {}
     std::function<V(PictureManager&)> facade;
     std::function<V(IPictureManager&)> proxy;
 };
@@ -168,6 +83,116 @@ struct DefaultRow {
     bool inputsOnly = false;  // the values are the call's own inputs, left alone
 };
 
+// Connected, each row's call causes the request and gives the answer and
+// out-values that the library's own proxy causes and gives for the same
+// arguments; unconnected, it gives its default without a transaction.
+template <size_t N>
+void expectEachForwardsLikeTheProxy(ServiceDouble& service, const DefaultRow (&rows)[N]) {
+    sp<PictureManager> pm = PictureManager::connect();
+    ASSERT_NE(pm, nullptr);
+    sp<PictureOpsDouble> ops = service.ops[0];
+    sp<WireTap> tap = service.taps[0];
+    // The same operations straight through the library's proxy.
+    sp<PictureOpsDouble> mirror = new PictureOpsDouble();
+    sp<WireTap> mirrorTap = new WireTap(mirror);
+    sp<IPictureManager> direct = interface_cast<IPictureManager>(mirrorTap);
+    for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
+        d->answer = 0x7A5B3C4D;
+        d->outs.clear();
+        for (int32_t i = 0; i < 48; ++i) d->outs.push_back(0x51620000 + 0x111 * (i + 1));
+    }
+    for (const DefaultRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        lumo::test::StdoutCapture capture;
+        mirrorTap->clear();
+        const V expected = row.call.proxy(*direct);
+        ASSERT_EQ(mirrorTap->callCount(), 1u);
+        const lumo::test::Call want = mirrorTap->lastCall();
+        ops->op.clear();
+        tap->clear();
+        const V got = row.call.facade(*pm);
+        capture.take();
+        EXPECT_EQ(ops->op, row.name);
+        EXPECT_EQ(got, expected) << "answer and out-values as the proxy gives them";
+        if (!row.whenNotConnected.empty() && !row.inputsOnly) {
+            EXPECT_NE(got, row.whenNotConnected) << "the connected call shows no default";
+        }
+        ASSERT_EQ(tap->callCount(), 1u);
+        EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
+    }
+    pm->disconnect();
+    int before = ops->calls;
+    size_t sent = tap->callCount();
+    for (const DefaultRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        lumo::test::StdoutCapture capture2;
+        EXPECT_EQ(row.call.facade(*pm), row.whenNotConnected);
+        capture2.take();
+    }
+    EXPECT_EQ(ops->calls, before);
+    EXPECT_EQ(service.taps[0]->callCount(), sent) << "defaults come without a transaction";
+}
+
+// The window, overscan, freeze and OSD operations.
+TEST_F(PictureFacade, EveryOperationForwardsOrGivesItsDefault) {
+    const VideoWindowType win{0x7A5B3C11, 0x7A5B3C12, 0x7A5B3C13, 0x7A5B3C14};  // h, w, x, y
+    auto none = [](auto call) {
+        return [call](auto& p) {
+            call(p);
+            return V{};
+        };
+    };
+    auto one = [](auto call) {
+        return [call](auto& p) { return V{int64_t(call(p))}; };
+    };
+    const DefaultRow rows[] = {
+        {"disableWindow", none([](auto& p) { p.disableWindow(); }), {}},
+        {"enableWindow", none([](auto& p) { p.enableWindow(); }), {}},
+        {"scaleWindow", one([](auto& p) { return p.scaleWindow(); }), {0}},
+        {"selectWindow", one([](auto& p) { return p.selectWindow(0x7A5B3C11); }), {0}},
+        {"moveWindow", one([](auto& p) { return p.moveWindow(); }), {0}},
+        {"setWindowInvisible", none([](auto& p) { p.setWindowInvisible(); }), {}},
+        {"setWindowVisible", none([](auto& p) { p.setWindowVisible(); }), {}},
+        {"setCropWindow",
+         {none([&](PictureManager& p) { p.setCropWindow(win); }),
+          none([&](IPictureManager& p) { p.setCropWindow(win.height, win.width, win.y, win.x); })},
+         {}},
+        {"setDisplayWindow",
+         {none([&](PictureManager& p) { p.setDisplayWindow(win); }),
+          none([&](IPictureManager& p) { p.setDisplayWindow(win.height, win.width, win.y, win.x); })},
+         {}},
+        {"disableOverScan", none([](auto& p) { p.disableOverScan(); }), {}},
+        {"enableOverScan", none([](auto& p) { p.enableOverScan(); }), {}},
+        {"isOverscanEnabled", one([](auto& p) { return p.isOverscanEnabled(); }), {0}},
+        {"setOverscan",
+         none([](auto& p) { p.setOverscan(0x7A5B3C11, 0x7A5B3C12, 0x7A5B3C13, 0x7A5B3C14); }), {}},
+        {"setAspectRatio", none([](auto& p) { p.setAspectRatio(0x7A5B3C11); }), {}},
+        {"getAspectRatio", one([](auto& p) { return p.getAspectRatio(); }), {-1}},
+        {"freezeImage", one([](auto& p) { return p.freezeImage(); }), {0}},
+        {"unFreezeImage", one([](auto& p) { return p.unFreezeImage(); }), {0}},
+        {"IsImageFreezed", one([](auto& p) { return p.IsImageFreezed(); }), {0}},
+        {"getPanelWidthHeight",
+         [](auto& p) {
+             PanelProperty panel{7, 8};
+             p.getPanelWidthHeight(panel);
+             return V{panel.width, panel.height};
+         },
+         {7, 8}},
+        {"disableOsdWindow", one([](auto& p) { return p.disableOsdWindow(0x7A5B3C11); }), {0}},
+        {"disableAllOsdWindow", one([](auto& p) { return p.disableAllOsdWindow(); }), {0}},
+        {"setOsdWindow",
+         one([](auto& p) {
+             return p.setOsdWindow(0x7A5B3C11, uint16_t(0xD4C2), uint16_t(0xD4C3), uint16_t(0xD4C4),
+                                   uint16_t(0xD4C5));
+         }),
+         {0}},
+    };
+    expectEachForwardsLikeTheProxy(*service, rows);
+}
+
+// The remaining operations: each forwards to its own operation when
+// connected; without an interface it answers its default and leaves every
+// out-value as it was.
 TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
     const DefaultRow rows[] = {
         {"disableDlc",
@@ -1036,49 +1061,7 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          },
          {0, 7}},
     };
-    sp<PictureManager> pm = connected();
-    ASSERT_NE(pm, nullptr);
-    sp<PictureOpsDouble> ops = service->ops[0];
-    sp<WireTap> tap = service->taps[0];
-    // The same operations straight through the library's proxy.
-    sp<PictureOpsDouble> mirror = new PictureOpsDouble();
-    sp<WireTap> mirrorTap = new WireTap(mirror);
-    sp<IPictureManager> direct = interface_cast<IPictureManager>(mirrorTap);
-    for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
-        d->answer = 0x7A5B3C4D;
-        d->outs.clear();
-        for (int32_t i = 0; i < 48; ++i) d->outs.push_back(0x51620000 + 0x111 * (i + 1));
-    }
-    for (const DefaultRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        lumo::test::StdoutCapture capture;
-        mirrorTap->clear();
-        const V expected = row.call.proxy(*direct);
-        ASSERT_EQ(mirrorTap->callCount(), 1u);
-        const lumo::test::Call want = mirrorTap->lastCall();
-        ops->op.clear();
-        tap->clear();
-        const V got = row.call.facade(*pm);
-        capture.take();
-        EXPECT_EQ(ops->op, row.name);
-        EXPECT_EQ(got, expected) << "answer and out-values as the proxy gives them";
-        if (!row.whenNotConnected.empty() && !row.inputsOnly) {
-            EXPECT_NE(got, row.whenNotConnected) << "the connected call shows no default";
-        }
-        ASSERT_EQ(tap->callCount(), 1u);
-        EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
-    }
-    pm->disconnect();
-    int before = ops->calls;
-    size_t sent = tap->callCount();
-    for (const DefaultRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        lumo::test::StdoutCapture capture2;
-        EXPECT_EQ(row.call.facade(*pm), row.whenNotConnected);
-        capture2.take();
-    }
-    EXPECT_EQ(ops->calls, before);
-    EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
+    expectEachForwardsLikeTheProxy(*service, rows);
 }
 
 TEST_F(PictureFacade, SetBacklightTracesWithOrWithoutAnInterface) {
