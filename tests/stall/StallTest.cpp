@@ -114,7 +114,8 @@ TEST_F(Stall, OutOfDescriptorsNewClientsAreRefusedWithoutSpinningAndServedAgainA
     // the pipe fails and every live polymorphic object it checks is reported
     // as having an invalid vptr (first the shared_ptr control block of a
     // connection closed after the refused accept), which aborts the daemon.
-    // ASan sees no bad access there: the block is live (one use, one weak).
+    // The block is live (one use, one weak); built without the vptr check
+    // the test passes under ASan and the rest of UBSan.
     // The sanitizer build turns UBSan on with ASan, so both skip.
     GTEST_SKIP() << "UBSan's vptr check needs a descriptor of its own";
 #endif
