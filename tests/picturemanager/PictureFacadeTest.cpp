@@ -81,7 +81,72 @@ struct DefaultRow {
     BothWays call;
     V whenNotConnected;
     bool inputsOnly = false;  // the values are the call's own inputs, left alone
+    // Changes to the service's answer for this row, the same on both sides.
+    std::function<void(PictureOpsDouble&)> arrange = nullptr;
 };
+
+// The service's usual answer: a result, distinct out-values, a panel and a
+// timing list, none of them a default.
+void answerDistinctly(PictureOpsDouble& d) {
+    d.answer = 0x7A5B3C4D;
+    d.outs.clear();
+    for (int32_t i = 0; i < 48; ++i) d.outs.push_back(0x51620000 + 0x111 * (i + 1));
+    d.panel = {0x51630001u, 0x51630002u};
+    d.timings = {{0xD101, 0xD102, 0xD103, true, 0xD105},
+                 {0xD111, 0xD112, 0xD113, false, 0xD115},
+                 {0xD121, 0xD122, 0xD123, true, 0xD125}};
+}
+
+// n values first, first + 1, ...
+V counting(int64_t first, size_t n) {
+    V v(n);
+    std::iota(v.begin(), v.end(), first);
+    return v;
+}
+
+V operator+(V a, const V& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Flag i of a record of n bools is `first` for even i, the other value for
+// odd i: two adjacent flags never agree.
+template <typename R>
+void alternateFlags(R& record, bool first) {
+    bool* b = reinterpret_cast<bool*>(&record);
+    for (size_t i = 0; i < sizeof(R); ++i) b[i] = (i % 2 == 0) == first;
+}
+
+template <typename R>
+V flagsOf(const R& record) {
+    const bool* b = reinterpret_cast<const bool*>(&record);
+    return V(b, b + sizeof(R));
+}
+
+// The service answers flag i of such a record true for even i.
+void answerAlternateFlags(PictureOpsDouble& d) {
+    for (size_t i = 0; i < d.outs.size(); ++i) {
+        if (i % 2 == 1) d.outs[i] = 0;
+    }
+}
+
+// An HDR attribute answer: its word, then its text's length and bytes.
+V answerOf(const Parcel& reply) {
+    V v{reply.readInt32()};
+    String8 text = reply.readString8();
+    v.push_back(int64_t(text.size()));
+    for (size_t i = 0; i < text.size(); ++i) v.push_back(text.string()[i]);
+    return v;
+}
+
+// Every element distinct and non-zero, neighbours apart; the three colours
+// differ from each other.
+GAMMA_TABLE gammaTableSample() {
+    GAMMA_TABLE t;
+    uint8_t* b = reinterpret_cast<uint8_t*>(&t);
+    for (size_t k = 0; k < sizeof t; ++k) b[k] = uint8_t(1 + (k * 7 + k / 256) % 255);
+    return t;
+}
 
 // Connected, each row's call causes the request and gives the answer and
 // out-values that the library's own proxy causes and gives for the same
@@ -96,13 +161,12 @@ void expectEachForwardsLikeTheProxy(ServiceDouble& service, const DefaultRow (&r
     sp<PictureOpsDouble> mirror = new PictureOpsDouble();
     sp<WireTap> mirrorTap = new WireTap(mirror);
     sp<IPictureManager> direct = interface_cast<IPictureManager>(mirrorTap);
-    for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
-        d->answer = 0x7A5B3C4D;
-        d->outs.clear();
-        for (int32_t i = 0; i < 48; ++i) d->outs.push_back(0x51620000 + 0x111 * (i + 1));
-    }
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
+        for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
+            answerDistinctly(*d);
+            if (row.arrange) row.arrange(*d);
+        }
         lumo::test::StdoutCapture capture;
         mirrorTap->clear();
         const V expected = row.call.proxy(*direct);
@@ -173,11 +237,11 @@ TEST_F(PictureFacade, EveryOperationForwardsOrGivesItsDefault) {
         {"IsImageFreezed", one([](auto& p) { return p.IsImageFreezed(); }), {0}},
         {"getPanelWidthHeight",
          [](auto& p) {
-             PanelProperty panel{7, 8};
+             PanelProperty panel{0x7A5B3C17, 0x7A5B3C18};
              p.getPanelWidthHeight(panel);
              return V{panel.width, panel.height};
          },
-         {7, 8}},
+         {0x7A5B3C17, 0x7A5B3C18}},
         {"disableOsdWindow", one([](auto& p) { return p.disableOsdWindow(0x7A5B3C11); }), {0}},
         {"disableAllOsdWindow", one([](auto& p) { return p.disableAllOsdWindow(); }), {0}},
         {"setOsdWindow",
@@ -233,11 +297,12 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getDynamicContrastCurve",
          [](auto& p) {
-             int32_t outCurve[48] = {7};
+             int32_t outCurve[33];  // the 32 that come back and one past them
+             std::iota(outCurve, outCurve + 33, 0x45000000);
              auto r = p.getDynamicContrastCurve(outCurve);
-             return V{r, outCurve[0]};
+             return V{r} + V(outCurve, outCurve + 33);
          },
-         {0, 7}},
+         V{0} + counting(0x45000000, 33)},
         {"getDlcAverageLuma",
          [](auto& p) {
              auto r = p.getDlcAverageLuma();
@@ -252,18 +317,20 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {}},
         {"setColorTemperature",
          [](auto& p) {
-             PQL_COLOR_TEMP_DATA t{};
+             PQL_COLOR_TEMP_DATA t{0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6};
              p.setColorTemperature(t);
-             return V{};
+             return V{t.u8RedGain, t.u8GreenGain, t.u8BlueGain, t.u8RedOffset, t.u8GreenOffset,
+                      t.u8BlueOffset};
          },
-         {}},
+         {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6}, true},
         {"setColorTemperatureEX",
          [](auto& p) {
-             PQL_COLOR_TEMPEX_DATA t{};
+             PQL_COLOR_TEMPEX_DATA t{0xD4C1, 0xD4C2, 0xD4C3, 0xD4C4, 0xD4C5, 0xD4C6};
              p.setColorTemperatureEX(t);
-             return V{};
+             return V{t.u16RedGain, t.u16GreenGain, t.u16BlueGain, t.u16RedOffset,
+                      t.u16GreenOffset, t.u16BlueOffset};
          },
-         {}},
+         {0xD4C1, 0xD4C2, 0xD4C3, 0xD4C4, 0xD4C5, 0xD4C6}, true},
         {"setDemoMode",
          [](auto& p) {
              p.setDemoMode(0x7A5B3C11);
@@ -431,18 +498,19 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {}},
         {"generateTestPattern",
          [](auto& p) {
-             int32_t para[1] = {0x4D5E6F71};
-             p.generateTestPattern(TEST_PATTERN_MODE(ZELT_PATTERN_MODE + 1), 4u, para);
+             int32_t para[3] = {0x4D5E6F71, 0x4D5E6F72, 0x4D5E6F73};
+             p.generateTestPattern(TEST_PATTERN_MODE(0x31), 12u, para);
              return V{};
          },
          {}},
         {"getDlcLumArray",
          [](auto& p) {
-             int32_t pArray[48] = {7};
+             int32_t pArray[6];  // five asked for, one past them
+             std::iota(pArray, pArray + 6, 0x46000000);
              p.getDlcLumArray(pArray, 5);
-             return V{pArray[0], pArray[4], pArray[5]};
+             return V(pArray, pArray + 6);
          },
-         {7, 0, 0}},
+         counting(0x46000000, 6)},
         {"getDlcLumAverageTemporary",
          [](auto& p) {
              auto r = p.getDlcLumAverageTemporary();
@@ -457,19 +525,28 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getPixelRgb",
          [](auto& p) {
-             GET_RGB_DATA rgb = {7, 7, 7};
+             GET_RGB_DATA rgb = {0x4A000001, 0x4A000002, 0x4A000003};
              p.getPixelRgb(0x7A5B3C11, int16_t(-0x2B32), int16_t(-0x2B33), 0x7A5B3C14, rgb);
-             return V{rgb.u32r};
+             return V{rgb.u32r, rgb.u32g, rgb.u32b};
          },
-         {7}},
+         {0x4A000001, 0x4A000002, 0x4A000003}},
         {"getPixelInfo",
          [](auto& p) {
-             Screen_Pixel_Info info{};
-             info.u16XEnd = 7;
-             auto r = p.getPixelInfo(&info);
-             return V{r, info.u16XEnd};
+             Screen_Pixel_Info i = {0x4B000001, 0xC102, Pixel_RGB_Stage(0x4B000003), 0xC104,
+                                    0xC105,     0xC106, 0xC107, 0xC108, 0xC109, 0xC10A, 0xC10B,
+                                    0xC10C,     0xC10D, 0xC10E, 0x4B00000F, 0x4B000010,
+                                    0x4B000011, true};
+             auto r = p.getPixelInfo(&i);
+             return V{r,           i.u32ReportPixelInfo_Version, i.u16ReportPixelInfo_Length,
+                      i.enStage,   i.u16RepWinColor, i.u16XStart, i.u16XEnd, i.u16YStart,
+                      i.u16YEnd,   i.u16RCrMin, i.u16RCrMax, i.u16GYMin, i.u16GYMax,
+                      i.u16BCbMin, i.u16BCbMax, i.u32RCrSum, i.u32GYSum, i.u32BCbSum,
+                      i.bShowRepWin};
          },
-         {0, 7}},
+         {0, 0x4B000001, 0xC102, 0x4B000003, 0xC104, 0xC105, 0xC106, 0xC107, 0xC108, 0xC109,
+          0xC10A, 0xC10B, 0xC10C, 0xC10D, 0xC10E, 0x4B00000F, 0x4B000010, 0x4B000011, 1},
+         false,
+         [](PictureOpsDouble& d) { d.outs[17] = 0; }},  // bShowRepWin false beside a true result
         {"switchDlcCurve",
          [](auto& p) {
              auto r = p.switchDlcCurve(int16_t(-0x2B31));
@@ -664,14 +741,14 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"calGammaTable",
          [](auto& p) {
-             GAMMA_TABLE table{};
+             GAMMA_TABLE table = gammaTableSample();
              auto r = p.calGammaTable(&table, 0x7A5B3C12);
              return V{r};
          },
          {0}},
         {"setScalerGammaTable",
          [](auto& p) {
-             GAMMA_TABLE table{};
+             GAMMA_TABLE table = gammaTableSample();
              auto r = p.setScalerGammaTable(&table);
              return V{r};
          },
@@ -738,11 +815,12 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {}},
         {"GetFacColorSpaceRegValue",
          [](auto& p) {
-             int32_t u32ColorSpaceSetting[48] = {7};
+             int32_t u32ColorSpaceSetting[49];  // the 48 that come back and one past them
+             std::iota(u32ColorSpaceSetting, u32ColorSpaceSetting + 49, 0x4D000000);
              p.GetFacColorSpaceRegValue(u32ColorSpaceSetting, true);
-             return V{u32ColorSpaceSetting[0]};
+             return V(u32ColorSpaceSetting, u32ColorSpaceSetting + 49);
          },
-         {7}},
+         counting(0x4D000000, 49)},
         {"SetFacColorSpace_Brightness",
          [](auto& p) {
              int32_t u32ColorSpaceBrightness[48];
@@ -805,11 +883,22 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"GetSupportedTimingList",
          [](auto& p) {
-             St_Timing_Info list[3] = {{7, 7, 7, true, 7}, {7, 7, 7, true, 7}, {7, 7, 7, true, 7}};
-             auto r = p.GetSupportedTimingList(list, 3);
-             return V{r, list[0].u16TimingID, list[2].u16TimingID};
+             // Room for four, three come back; every field apart from the answer's.
+             St_Timing_Info list[4] = {{0xE201, 0xE202, 0xE203, false, 0xE205},
+                                       {0xE211, 0xE212, 0xE213, true, 0xE215},
+                                       {0xE221, 0xE222, 0xE223, false, 0xE225},
+                                       {0xE231, 0xE232, 0xE233, true, 0xE235}};
+             V v{p.GetSupportedTimingList(list, 4)};
+             for (const St_Timing_Info& t : list) {
+                 v = v + V{t.u16HResolution, t.u16VResolution, t.u16FrameRate, t.bProgressiveMode,
+                           t.u16TimingID};
+             }
+             return v;
          },
-         {0, 7, 7}},
+         {0,      0xE201, 0xE202, 0xE203, 0, 0xE205, 0xE211, 0xE212, 0xE213, 1, 0xE215,
+          0xE221, 0xE222, 0xE223, 0,      0xE225, 0xE231, 0xE232, 0xE233, 1, 0xE235},
+         false,
+         [](PictureOpsDouble& d) { d.answer = 3; }},
         {"GetSupportedTimingListCount",
          [](auto& p) {
              auto r = p.GetSupportedTimingListCount();
@@ -824,11 +913,11 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getHdrLevel",
          [](auto& p) {
-             E_HDR_LEVEL pLevel = E_HDR_MIDDLE;
+             E_HDR_LEVEL pLevel = E_HDR_LEVEL(0x4C000001);
              auto r = p.getHdrLevel(&pLevel, 0x7A5B3C12);
              return V{r, pLevel};
          },
-         {0, 1}},
+         {0, 0x4C000001}},
         {"setHdrLevel",
          [](auto& p) {
              auto r = p.setHdrLevel(E_HDR_LEVEL(0x31), 0x7A5B3C12);
@@ -857,18 +946,22 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          [](auto& p) {
              Parcel in, out;
              in.writeInterfaceToken(IPictureManager::descriptor);
-             auto r = p.getHdrAttributes(in, &out);
-             return V{r};
+             in.writeInt32(0x7A5B3C12);
+             in.writeInt32(0x7A5B3C13);
+             V v{p.getHdrAttributes(in, &out)};
+             return v + answerOf(out);
          },
-         {0}},
+         {0, 0, 0}},
         {"setHdrAttributes",
          [](auto& p) {
              Parcel in, out;
              in.writeInterfaceToken(IPictureManager::descriptor);
-             auto r = p.setHdrAttributes(in, &out);
-             return V{r};
+             in.writeInt32(0x7A5B3C12);
+             in.writeInt32(0x7A5B3C13);
+             V v{p.setHdrAttributes(in, &out)};
+             return v + answerOf(out);
          },
-         {0}},
+         {0, 0, 0}},
         {"getUltraBlackWhite",
          [](auto& p) {
              ST_ULTRA_BLACK_WHITE bw = p.getUltraBlackWhite();
@@ -883,12 +976,14 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"GetMfcDemoMode",
          [](auto& p) {
-             int8_t u8DemoMode = 7;
+             int8_t u8DemoMode = int8_t(-0x3A);
              bool bReverse = true;
              auto r = p.GetMfcDemoMode(&u8DemoMode, &bReverse);
              return V{r, u8DemoMode, bReverse};
          },
-         {0, 7, 1}},
+         {0, -0x3A, 1},
+         false,
+         [](PictureOpsDouble& d) { d.outs[1] = 0; }},  // bReverse false beside a true result
         {"SetMfcDemoMode",
          [](auto& p) {
              auto r = p.SetMfcDemoMode(int8_t(-0x49), true);
@@ -915,11 +1010,11 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getPqStatus",
          [](auto& p) {
-             uint8_t pu8Status = 7;
+             uint8_t pu8Status = 0xC7;
              auto r = p.getPqStatus(EN_LUMO_PQ_TYPE(0x31), 0xF0E1D2C2u, &pu8Status);
              return V{r, pu8Status};
          },
-         {0, 7}},
+         {0, 0xC7}},
         {"setPqStatus",
          [](auto& p) {
              auto r = p.setPqStatus(EN_LUMO_PQ_TYPE(0x31), 0xF0E1D2C2u, uint8_t(0xB3));
@@ -934,12 +1029,14 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getPqRange",
          [](auto& p) {
-             int32_t lo[1] = {7}, hi[1] = {7};
-             ST_LUMO_PQ_RANGE_INFO info = {E_LUMO_PQ_MODEL_GAMMA, 0, lo, hi, 1};
+             int32_t lo[4], hi[4];  // three asked for, one past them
+             std::iota(lo, lo + 4, 0x47000000);
+             std::iota(hi, hi + 4, 0x48000000);
+             ST_LUMO_PQ_RANGE_INFO info = {EN_LUMO_PQ_MODEL(0x31), 0xF0E1D2C2u, lo, hi, 3};
              auto r = p.getPqRange(&info);
-             return V{r, lo[0]};
+             return V{r} + V(lo, lo + 4) + V(hi, hi + 4);
          },
-         {0, 7}},
+         V{0} + counting(0x47000000, 4) + counting(0x48000000, 4)},
         {"setPqValue",
          [](auto& p) {
              auto r = p.setPqValue(EN_LUMO_PQ_MODEL(0x31), EN_LUMO_PQ_MODELITEM(0x32), 0xF0E1D2C3u, 0x7A5B3C14);
@@ -948,11 +1045,12 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getPqValue",
          [](auto& p) {
-             int32_t ps32Value[48] = {7};
+             int32_t ps32Value[6];  // five asked for, one past them
+             std::iota(ps32Value, ps32Value + 6, 0x49000000);
              auto r = p.getPqValue(EN_LUMO_PQ_MODEL(0x31), 0xF0E1D2C2u, ps32Value, uint8_t(5));
-             return V{r, ps32Value[0], ps32Value[4], ps32Value[5]};
+             return V{r} + V(ps32Value, ps32Value + 6);
          },
-         {0, 7, 0, 0}},
+         V{0} + counting(0x49000000, 6)},
         {"setAdvanceColor",
          [](auto& p) {
              auto r = p.setAdvanceColor(uint8_t(0xB1), EN_LUMO_ADVANCE_COLOR_TYPE(0x32), EN_LUMO_HSB_TYPE(0x33));
@@ -967,26 +1065,31 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getAdvanceColor",
          [](auto& p) {
-             uint16_t pu16advColor[8] = {7};
+             uint16_t pu16advColor[7];  // six asked for, one past them
+             std::iota(pu16advColor, pu16advColor + 7, uint16_t(0xE401));
              auto r = p.getAdvanceColor(pu16advColor, uint8_t(6), EN_LUMO_HSB_TYPE(0x33));
-             return V{r, pu16advColor[0], pu16advColor[5], pu16advColor[6]};
+             return V{r} + V(pu16advColor, pu16advColor + 7);
          },
-         {0, 7, 0, 0}},
+         V{0} + counting(0xE401, 7)},
         {"getAdvanceColorEnable",
          [](auto& p) {
              bool pbEnable = true;
              auto r = p.getAdvanceColorEnable(&pbEnable);
              return V{r, pbEnable};
          },
-         {0, 1}},
+         {0, 1},
+         false,
+         [](PictureOpsDouble& d) { d.outs[0] = 0; }},  // false beside a true result
         {"getAdvanceColorIniSetting",
          [](auto& p) {
-             ST_LUMO_ADVANCED_COLOR_SETTING s{};
-             s.bColorWIN3 = true;
+             ST_LUMO_ADVANCED_COLOR_SETTING s;
+             alternateFlags(s, false);
              auto r = p.getAdvanceColorIniSetting(&s);
-             return V{r, s.bColorWIN3};
+             return V{r} + flagsOf(s);
          },
-         {0, 1}},
+         V{0} + V{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+         false,
+         answerAlternateFlags},
         {"resetAdvanceColor",
          [](auto& p) {
              auto r = p.resetAdvanceColor();
@@ -1013,26 +1116,31 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getGamma",
          [](auto& p) {
-             uint16_t pu16GammaFactor[8] = {7};
+             uint16_t pu16GammaFactor[7];  // six asked for, one past them
+             std::iota(pu16GammaFactor, pu16GammaFactor + 7, uint16_t(0xE501));
              auto r = p.getGamma(pu16GammaFactor, uint8_t(6), EN_LUMO_GAMMATABLE_TYPE(0x33));
-             return V{r, pu16GammaFactor[0], pu16GammaFactor[5], pu16GammaFactor[6]};
+             return V{r} + V(pu16GammaFactor, pu16GammaFactor + 7);
          },
-         {0, 7, 0, 0}},
+         V{0} + counting(0xE501, 7)},
         {"getGammaEnable",
          [](auto& p) {
              bool pbEnable = true;
              auto r = p.getGammaEnable(&pbEnable);
              return V{r, pbEnable};
          },
-         {0, 1}},
+         {0, 1},
+         false,
+         [](PictureOpsDouble& d) { d.outs[0] = 0; }},  // false beside a true result
         {"getGammaIniSetting",
          [](auto& p) {
-             ST_LUMO_IRE_SETTING s{};
-             s.b50Ire = true;
+             ST_LUMO_IRE_SETTING s;
+             alternateFlags(s, false);
              auto r = p.getGammaIniSetting(&s);
-             return V{r, s.b50Ire};
+             return V{r} + flagsOf(s);
          },
-         {0, 1}},
+         V{0} + V{0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+         false,
+         answerAlternateFlags},
         {"resetGamma",
          [](auto& p) {
              auto r = p.resetGamma();
@@ -1041,12 +1149,12 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getSwdrInfo",
          [](auto& p) {
-             uint16_t pu16SwdrIndex = 7;
-             uint16_t pu16SupportedCount = 7;
+             uint16_t pu16SwdrIndex = 0xE301;
+             uint16_t pu16SupportedCount = 0xE302;
              auto r = p.getSwdrInfo(&pu16SwdrIndex, &pu16SupportedCount, 0x7A5B3C13);
              return V{r, pu16SwdrIndex, pu16SupportedCount};
          },
-         {0, 7, 7}},
+         {0, 0xE301, 0xE302}},
         {"setSwdrLevel",
          [](auto& p) {
              auto r = p.setSwdrLevel(uint16_t(0xD4C1), 0x7A5B3C12);
@@ -1055,11 +1163,11 @@ TEST_F(PictureFacade, PictureOperationsForwardOrAnswerTheirDefaults) {
          {0}},
         {"getSwdrLevel",
          [](auto& p) {
-             uint16_t pu16SwdrIndex = 7;
+             uint16_t pu16SwdrIndex = 0xE301;
              auto r = p.getSwdrLevel(&pu16SwdrIndex, 0x7A5B3C12);
              return V{r, pu16SwdrIndex};
          },
-         {0, 7}},
+         {0, 0xE301}},
     };
     expectEachForwardsLikeTheProxy(*service, rows);
 }
