@@ -1,7 +1,11 @@
 // The binder layer beside a raw Unix-socket request/reply doing the same work
-// between the same two processes, in one run: each measure takes nine
-// repetitions, the two sides alternating which goes first, and reports both
-// medians (microseconds per call) and their ratio (layer / raw).
+// between the same two processes, in one run. Each measure takes nine
+// repetitions; a repetition is eight rounds of one short batch per side, the
+// order alternating from round to round, so that both sides sample the same
+// state of the machine. Per repetition each side's figure is the median of its
+// batches and the ratio is theirs; the report gives the medians over the
+// repetitions of both figures (microseconds per call) and of the ratio
+// (layer / raw).
 //
 // Both sides marshal once per message: the layer's client writes the payload
 // into a Parcel and its server copies it into the reply; the raw client
@@ -50,8 +54,9 @@ enum Op : uint32_t {
 };
 
 constexpr int kRepetitions = 9;
+constexpr int kRounds = 8;
 constexpr size_t kShmBlock = 4096;
-constexpr auto kRepTarget = std::chrono::milliseconds(40);
+constexpr auto kBatchTarget = std::chrono::milliseconds(5);
 
 uint32_t sum(const uint8_t* p, size_t n) {
     uint32_t s = 0;
@@ -395,34 +400,42 @@ double median(std::vector<double> v) {
 struct Pair {
     double layer;
     double raw;
+    double ratio;
 };
 
-// Nine repetitions of `rep` (microseconds per call) per side, alternating
-// which side goes first; the medians.
-Pair measure(const std::function<double(bool layer)>& rep) {
-    std::vector<double> layer, raw;
+// kRepetitions repetitions of `rounds` rounds; a round runs `batch` (one
+// batch, microseconds per call) once per side, the side going first
+// alternating.
+Pair measure(const std::function<double(bool layer)>& batch, int rounds = kRounds) {
+    std::vector<double> layer, raw, ratio;
     for (int r = 0; r < kRepetitions; ++r) {
-        bool layerFirst = r % 2 == 0;
-        double first = rep(layerFirst);
-        double second = rep(!layerFirst);
-        layer.push_back(layerFirst ? first : second);
-        raw.push_back(layerFirst ? second : first);
+        std::vector<double> l, w;
+        for (int k = 0; k < rounds; ++k) {
+            bool layerFirst = (r * rounds + k) % 2 == 0;
+            double first = batch(layerFirst);
+            double second = batch(!layerFirst);
+            l.push_back(layerFirst ? first : second);
+            w.push_back(layerFirst ? second : first);
+        }
+        layer.push_back(median(l));
+        raw.push_back(median(w));
+        ratio.push_back(layer.back() / raw.back());
     }
-    return {median(layer), median(raw)};
+    return {median(layer), median(raw), median(ratio)};
 }
 
-// Calls per repetition so that one takes about kRepTarget.
+// Calls per batch so that one takes about kBatchTarget.
 int callsFor(const std::function<void()>& op) {
     for (int i = 0; i < 3; ++i) op();  // warm up
     double us = timeCalls(op, 5);
-    double target = std::chrono::duration<double, std::micro>(kRepTarget).count();
+    double target = std::chrono::duration<double, std::micro>(kBatchTarget).count();
     return std::max(5, int(target / std::max(us, 0.1)));
 }
 
 void report(benchmark::State& state, const Pair& p) {
     state.counters["layer_us"] = p.layer;
     state.counters["raw_us"] = p.raw;
-    state.counters["layer/raw"] = p.layer / p.raw;
+    state.counters["layer/raw"] = p.ratio;
 }
 
 void pairOf(benchmark::State& state, const std::function<void()>& layerOp,
@@ -552,7 +565,8 @@ void BM_Threads(benchmark::State& state) {
         Workers workers(threads);
         workers.run(layerOp, 20);  // connects, and starts the server's threads
         workers.run(rawOp, 20);
-        double target = std::chrono::duration<double, std::micro>(kRepTarget).count() * 2;
+        // Batches of twice the usual length: waking the threads takes time.
+        double target = std::chrono::duration<double, std::micro>(kBatchTarget).count() * 2;
         int calls = std::max(20, int(target / (workers.run(layerOp, 20) / 20)));
         report(state, measure([&](bool layer) {
                    return workers.run(layer ? layerOp : rawOp, calls) / (double(calls) * threads);
@@ -561,24 +575,18 @@ void BM_Threads(benchmark::State& state) {
 }
 BENCHMARK(BM_Threads)->ArgName("threads")->Arg(1)->Arg(4)->Arg(16)->Iterations(1);
 
-// Null calls 30 ms apart: the server side waits idle between them.
+// Null calls 30 ms apart: the server side waits idle between them. A batch
+// is one call after a 30 ms pause; one call varies more than a batch of
+// many, so a repetition takes twice the rounds.
 void BM_Gap30ms(benchmark::State& state) {
     std::vector<uint8_t> none;
     for (auto _ : state) {
+        layerEcho(none);
+        rawEcho(none);
         report(state, measure([&](bool layer) {
-                   // The first call follows the other side's repetition, not
-                   // a 30 ms pause: untimed.
-                   layer ? layerEcho(none) : rawEcho(none);
-                   // The median call of the repetition: one call delayed by the
-                   // scheduler on a busy machine does not make the figure.
-                   std::vector<double> calls;
-                   for (int i = 0; i < 8; ++i) {
-                       std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                       calls.push_back(
-                           timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1));
-                   }
-                   return median(calls);
-               }));
+                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                   return timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1);
+               }, kRounds * 2));
     }
 }
 BENCHMARK(BM_Gap30ms)->Iterations(1);

@@ -499,6 +499,33 @@ TEST_F(TransportTest, PeerKeepsALocalObjectAliveUntilItDropsOrDies) {
     EXPECT_TRUE(waitUntil([&] { return destroyed2.load(); }));
 }
 
+// What the service drops while serving a call is let go by the time the call
+// returns: the releases come with the reply, not later through the pool.
+TEST_F(TransportTest, ACallersObjectDroppedDuringTheCallIsReleasedWithTheReply) {
+    for (int i = 0; i < 20; ++i) {
+        std::atomic<bool> destroyed{false};
+        {
+            sp<IBinder> cb = new Callback(&destroyed);
+            Parcel data, reply;
+            data.writeStrongBinder(cb);
+            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
+            ASSERT_EQ(reply.readInt32(), 0);
+        }
+        ASSERT_TRUE(destroyed) << "call " << i;
+    }
+    // A kept one stays.
+    std::atomic<bool> kept{false};
+    {
+        sp<IBinder> cb = new Callback(&kept);
+        Parcel data, reply;
+        data.writeStrongBinder(cb);
+        ASSERT_EQ(call(KEEP, data, &reply), OK);
+    }
+    EXPECT_FALSE(kept);
+    Parcel data, reply;
+    ASSERT_EQ(call(DROP, data, &reply), OK);
+    EXPECT_TRUE(waitUntil([&] { return kept.load(); }));
+}
 TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     // Ours, written there.
     sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");

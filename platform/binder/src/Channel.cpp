@@ -203,20 +203,26 @@ size_t Channel::queuedBytes() {
 
 Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                               const uint8_t* data, const std::vector<uint8_t>& records,
-                              const std::vector<int>& fds, int waitMs) {
+                              const std::vector<int>& fds, int waitMs,
+                              const std::vector<uint8_t>* lead) {
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
-    const uint8_t* parts[3] = {reinterpret_cast<const uint8_t*>(&h), data, records.data()};
-    const size_t lens[3] = {sizeof h, h.dataLen, records.size()};
-    const size_t total = lens[0] + lens[1] + lens[2];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    constexpr int kParts = 4;
+    const uint8_t* parts[kParts] = {lead != nullptr ? lead->data() : nullptr,
+                                    reinterpret_cast<const uint8_t*>(&h), data, records.data()};
+    const size_t lens[kParts] = {lead != nullptr ? lead->size() : 0, sizeof h, h.dataLen,
+                                 records.size()};
+    const size_t total = lens[0] + lens[1] + lens[2] + lens[3];
+    std::chrono::steady_clock::time_point deadline;
+    if (waitMs > 0)
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     size_t sent = 0;
     for (;;) {
         if (c.mFailed) return kFailed;
         if (c.mQueue.empty()) {
             while (sent < total) {
-                iovec iov[3];
-                int n = slice(parts, lens, 3, sent, iov);
+                iovec iov[kParts];
+                int n = slice(parts, lens, kParts, sent, iov);
                 ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
                                       : sendSome(c.mFd, iov, n, nullptr, 0);
                 if (r == -EAGAIN || r == -EWOULDBLOCK) {
@@ -250,8 +256,8 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
     size_t queuedFds = sent == 0 ? fds.size() : 0;
     Chunk chunk;
     chunk.bytes.reserve(total - sent);
-    iovec iov[3];
-    int n = slice(parts, lens, 3, sent, iov);
+    iovec iov[kParts];
+    int n = slice(parts, lens, kParts, sent, iov);
     for (int i = 0; i < n; ++i) {
         const uint8_t* p = static_cast<const uint8_t*>(iov[i].iov_base);
         chunk.bytes.insert(chunk.bytes.end(), p, p + iov[i].iov_len);

@@ -42,9 +42,12 @@ public:
     // kFailed when the socket failed: the channel is then failed for good.
     // With waitMs > 0 a full queue makes the caller wait up to that long for
     // room instead; kBusy when none came (nothing sent, the channel intact).
+    // `lead`, when given, holds whole frames without descriptors that go
+    // ahead of this one in the same write.
     static Result post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                        const uint8_t* data, const std::vector<uint8_t>& records,
-                       const std::vector<int>& fds, int waitMs = 0);
+                       const std::vector<int>& fds, int waitMs = 0,
+                       const std::vector<uint8_t>* lead = nullptr);
     // Drops what is queued; later posts fail.
     void fail();
     bool failed();

@@ -101,6 +101,7 @@ void encodeObject(const WireObject& obj, std::vector<uint8_t>* out) {
 bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
                    std::vector<WireObject>* out) {
     out->clear();
+    if (h.objCount == 0) return len == 0 && h.fdCount == 0;  // the usual call: no objects
     out->reserve(h.objCount);
     std::vector<bool> fdUsed(h.fdCount, false);
     size_t pos = 0;

@@ -217,20 +217,33 @@ struct Runtime::Peer {
 };
 
 namespace {
-// The links of the synchronous calls this thread is serving, innermost last:
-// a call back to one of their peers goes over that link, to the thread
-// waiting there.
-thread_local std::vector<Link*> tChain;
+// The synchronous calls this thread is serving, innermost last: a call back
+// to one of their peers goes over that link, to the thread waiting there.
+struct ChainEntry;
+thread_local std::vector<ChainEntry*> tChain;
 
 struct ChainEntry {
-    explicit ChainEntry(Link* l) { tChain.push_back(l); }
+    explicit ChainEntry(Link* l) : link(l) { tChain.push_back(this); }
     ~ChainEntry() { tChain.pop_back(); }
+    Link* link;
+    // Releases of the peer's objects dropped while its call is served: they
+    // go ahead of the reply, in the same write, and its waiting thread takes
+    // them with it.
+    std::vector<uint8_t> releases;
 };
 
-Link* chainLinkTo(const std::string& peer) {
+// Beyond this many bytes of releases, the rest go the usual way.
+constexpr size_t kMaxRidingReleases = 64 * 1024;
+
+ChainEntry* chainEntryFor(const std::string& peer) {
     for (auto it = tChain.rbegin(); it != tChain.rend(); ++it)
-        if ((*it)->peer == peer) return *it;
+        if ((*it)->link->peer == peer) return *it;
     return nullptr;
+}
+
+Link* chainLinkTo(const std::string& peer) {
+    ChainEntry* e = chainEntryFor(peer);
+    return e != nullptr ? e->link : nullptr;
 }
 }  // namespace
 
@@ -668,6 +681,15 @@ bool Runtime::watch(const std::string& owner) {
 }
 
 void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count) {
+    FrameHeader h = makeHeader(kFrameRelease);
+    h.target = id;
+    h.code = count;
+    ChainEntry* riding = chainEntryFor(owner);
+    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&h);
+        riding->releases.insert(riding->releases.end(), b, b + sizeof h);
+        return;
+    }
     std::shared_ptr<Peer> peer;
     {
         std::lock_guard<std::mutex> g(mLock);
@@ -681,9 +703,6 @@ void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count)
         ch = peer->ch;
     }
     if (ch == nullptr) return;
-    FrameHeader h = makeHeader(kFrameRelease);
-    h.target = id;
-    h.code = count;
     if (Channel::post(ch, h, nullptr, {}, {}) == Channel::kOverflow) {
         warnOverflow(owner, 0);
         peerDied(owner);
@@ -1025,8 +1044,9 @@ status_t Runtime::awaitReply(Link& l, Frame* replyOut) {
 }
 
 bool Runtime::sendOn(Link& l, const FrameHeader& h, const uint8_t* data,
-                     const std::vector<uint8_t>& records, const std::vector<int>& fds) {
-    Channel::Result r = Channel::post(l.ch, h, data, records, fds);
+                     const std::vector<uint8_t>& records, const std::vector<int>& fds,
+                     const std::vector<uint8_t>* lead) {
+    Channel::Result r = Channel::post(l.ch, h, data, records, fds, 0, lead);
     if (r == Channel::kOverflow) warnOverflow(l.peer, l.pid);
     return r == Channel::kSent;
 }
@@ -1527,7 +1547,8 @@ void Runtime::serve(ServerConn* c) {
     rearm(c);
 }
 
-void Runtime::sendReply(Link& l, status_t status, const Parcel* reply) {
+void Runtime::sendReply(Link& l, status_t status, const Parcel* reply,
+                        const std::vector<uint8_t>* lead) {
     FrameHeader h = makeHeader(kFrameReply);
     std::vector<uint8_t> records;
     std::vector<int> fds;
@@ -1548,7 +1569,7 @@ void Runtime::sendReply(Link& l, status_t status, const Parcel* reply) {
         h.objBytes = static_cast<uint32_t>(records.size());
         h.fdCount = static_cast<uint32_t>(fds.size());
     }
-    sendOn(l, h, h.dataLen ? reply->data() : nullptr, records, fds);
+    sendOn(l, h, h.dataLen ? reply->data() : nullptr, records, fds, lead);
 }
 
 bool Runtime::serveTransaction(Link& l, Frame& f) {
@@ -1572,16 +1593,20 @@ bool Runtime::serveTransaction(Link& l, Frame& f) {
     ts->mCallingPid = l.pid;
     ts->mCallingUid = l.uid;
     Parcel reply;
-    status_t st;
     if (oneway) {
-        st = target->transact(h.code, data, &reply, h.flags);
-    } else {
-        ChainEntry chain(&l);
-        st = target->transact(h.code, data, &reply, h.flags);
+        target->transact(h.code, data, &reply, h.flags);
+        ts->mCallingPid = savedPid;
+        ts->mCallingUid = savedUid;
+        return true;
     }
+    ChainEntry chain(&l);
+    status_t st = target->transact(h.code, data, &reply, h.flags);
     ts->mCallingPid = savedPid;
     ts->mCallingUid = savedUid;
-    if (!oneway) sendReply(l, st < 0 ? st : OK, st < 0 ? nullptr : &reply);
+    // The request's objects go first, so that their releases ride the reply.
+    data.freeData();
+    sendReply(l, st < 0 ? st : OK, st < 0 ? nullptr : &reply,
+              chain.releases.empty() ? nullptr : &chain.releases);
     return true;
 }
 

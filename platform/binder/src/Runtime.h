@@ -155,8 +155,10 @@ private:
     status_t awaitReply(Link& l, Frame* replyOut);
     // Posts a frame on `l`; false when its channel failed or overflowed (the
     // latter logged, naming the peer).
+    // `lead`: whole frames written ahead of this one, in the same write.
     bool sendOn(Link& l, const FrameHeader& h, const uint8_t* data,
-                const std::vector<uint8_t>& records, const std::vector<int>& fds);
+                const std::vector<uint8_t>& records, const std::vector<int>& fds,
+                const std::vector<uint8_t>* lead = nullptr);
     // A transaction from the peer of `l`; false when it is malformed.
     bool serveTransaction(Link& l, Frame& f);
     // Takes a reference for the peer of `l` and answers.
@@ -175,7 +177,8 @@ private:
     void dropServer(ServerConn* c);  // closes, and the peer counts as dead
     void serve(ServerConn* c);
     bool handleFrame(ServerConn* c, Frame& f);
-    void sendReply(Link& l, status_t status, const Parcel* reply);
+    void sendReply(Link& l, status_t status, const Parcel* reply,
+                   const std::vector<uint8_t>* lead = nullptr);
     void closeServer(ServerConn* c);
     void peerDied(const std::string& name);
     void rearm(Source* src);
