@@ -322,7 +322,7 @@ Runtime::Runtime()
     itimerspec every{{0, kTickMs * 1000000L}, {0, kTickMs * 1000000L}};
     timerfd_settime(mTimerFd, 0, &every, nullptr);
     addSource(new Source(Source::kTimer, mTimerFd));
-    mReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    topUpReserves();
     startChannelWriter();
     mName = uniqueName(mForeign);
 }
@@ -1366,21 +1366,39 @@ bool Runtime::acceptConnections() {
     }
 }
 
+// Each waiting client is accepted into the slot of a reserve descriptor and
+// shut down, its descriptor kept as the reserve for the next. Another thread
+// may take a slot in between: that costs one reserve, not the refusing.
 void Runtime::refuseWaiting(int listenFd) {
-    if (mReserveFd >= 0) {
-        close(mReserveFd);
-        mReserveFd = -1;
-    }
-    for (int i = 0; i < 256; ++i) {
+    std::lock_guard<std::mutex> g(mReserveLock);
+    topUpReservesLocked();
+    for (int i = 0; i < 256 && !mReserves.empty(); ++i) {
+        close(mReserves.back());
+        mReserves.pop_back();
         int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) break;
-        close(fd);
+        shutdown(fd, SHUT_RDWR);
+        mReserves.push_back(fd);
     }
-    mReserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    topUpReservesLocked();
+}
+
+void Runtime::topUpReserves() {
+    std::lock_guard<std::mutex> g(mReserveLock);
+    topUpReservesLocked();
+}
+
+void Runtime::topUpReservesLocked() {
+    while (mReserves.size() < kReserveFds) {
+        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        mReserves.push_back(fd);
+    }
 }
 
 void Runtime::tick() {
     if (mAcceptPaused.exchange(false)) {
+        topUpReserves();
         std::lock_guard<std::mutex> g(mLock);
         for (Source* l : mListeners) rearm(l);
     }

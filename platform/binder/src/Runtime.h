@@ -170,6 +170,8 @@ private:
     void handleEvent(Source* src, uint32_t events);
     bool acceptConnections();  // false while accepting is paused
     void refuseWaiting(int listenFd);
+    void topUpReserves();
+    void topUpReservesLocked();
     void tick();
     // Charges c's held bytes and descriptors to its peer; false past a bound
     // (logged).
@@ -246,7 +248,10 @@ private:
     std::mutex mLoadLock;
     std::unordered_map<pid_t, PeerLoad> mLoads;
     int mTimerFd = -1;
-    int mReserveFd = -1;  // freed to refuse connections when out of descriptors
+    // Freed one at a time to refuse connections when out of descriptors.
+    static constexpr size_t kReserveFds = 2;
+    std::mutex mReserveLock;
+    std::vector<int> mReserves;
     std::atomic<bool> mAcceptPaused{false};
     bool mAcceptWarned = false;  // under mLock
 
