@@ -21,15 +21,21 @@ namespace tvtest {
 class TvServiceDouble : public BnTvManagerService {
 public:
     std::function<sp<TvDouble>()> makeOps = [] { return sp<TvDouble>(new TvDouble()); };
+    // When set, connect hands out this binder instead of a new TvDouble.
+    sp<IBinder> opsBinder;
     std::vector<sp<ITvManagerClient>> clients;
     std::vector<sp<TvDouble>> ops;
     std::vector<sp<lumo::test::RemoteStandIn>> remotes;
 
     sp<ITvManager> connect(const sp<ITvManagerClient>& client) override {
         clients.push_back(client);
-        sp<TvDouble> o = makeOps();
-        sp<lumo::test::RemoteStandIn> r = new lumo::test::RemoteStandIn(o);
-        ops.push_back(o);
+        sp<IBinder> target = opsBinder;
+        if (target == nullptr) {
+            sp<TvDouble> o = makeOps();
+            ops.push_back(o);
+            target = o;
+        }
+        sp<lumo::test::RemoteStandIn> r = new lumo::test::RemoteStandIn(target);
         remotes.push_back(r);
         return interface_cast<ITvManager>(r);
     }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "RecordingBinder.h"
+#include "TvFacadeOps.h"
 #include "TvFacadeSupport.h"
+#include "TvOpTable.h"
 
 using namespace android;
 using namespace tvtest;
@@ -206,6 +209,34 @@ TEST_F(TvFacade, FacadeLinesPrecedeTheirCalls) {
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "TvManager", "TvManager setProfileValue\n"), 1u);
     EXPECT_EQ(log.count(ANDROID_LOG_INFO, "TvManager", "TvManager systemFile\n"), 1u);
     EXPECT_EQ(log.count(ANDROID_LOG_DEBUG, "TvManager", "TvManager setInputSource : 28\n"), 1u);
+    TvManager::disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the operation table through the facade's static operation:
+// the same request and the same results as through the proxy alone.
+TEST_F(TvFacade, EveryStaticOperationForwardsArgumentsAndResults) {
+    sp<lumo::test::RecordingBinder> ops = new lumo::test::RecordingBinder(ITvManager::descriptor);
+    tv.service->opsBinder = ops;
+    ASSERT_NE(TvManager::connect(), nullptr);
+    sp<TvFacadeOps> facade = new TvFacadeOps();
+    size_t checked = 0;
+    for (const TvOpRow& row : tvOpRows()) {
+        if (!row.notConnected) continue;  // not a facade operation
+        SCOPED_TRACE(row.name);
+        ops->clear();
+        ops->setReply(row.code, row.reply);
+        row.call(*facade);
+        ASSERT_EQ(ops->callCount(), 1u);
+        EXPECT_TRUE(lumo::test::isCall(
+            ops->lastCall(), row.code,
+            lumo::test::requestBytes(ITvManager::descriptor, row.request), row.flags));
+        ++checked;
+    }
+    EXPECT_EQ(checked, tvOpRows().size() - 1) << "every row but disconnect";
     TvManager::disconnect();
 }
 

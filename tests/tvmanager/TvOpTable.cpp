@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <tvmanager/TvManager.h>
@@ -13,18 +14,35 @@ namespace tvtest {
 
 namespace {
 
+using Body = std::function<void(Parcel&)>;
+
+void nothing(Parcel&) {}
+
+// A request body of int32 words.
+Body words(std::vector<int32_t> w) {
+    return [w](Parcel& p) {
+        for (int32_t x : w) p.writeInt32(x);
+    };
+}
+
+Body strings(std::vector<const char*> s) {
+    return [s](Parcel& p) {
+        for (const char* x : s) p.writeString8(String8(x));
+    };
+}
+
 Reply stringReply(const char* s) {
     return Reply::with([s](Parcel& p) { p.writeString8(String8(s)); });
 }
 
 ST_PROFILE_CONTAINER profilePattern() {
     ST_PROFILE_CONTAINER block;
-    uint32_t* words = reinterpret_cast<uint32_t*>(&block);
-    for (uint32_t i = 0; i < 29; ++i) words[i] = 0x80000000u + i * 0x01010101u;
+    uint32_t* w = reinterpret_cast<uint32_t*>(&block);
+    for (uint32_t i = 0; i < 29; ++i) w[i] = 0x80000000u + i * 0x01010101u;
     return block;
 }
 
-// Checks a string out-operation: the reply's string replaces the caller's.
+// A string out-operation: the reply's string replaces the caller's.
 std::function<void(ITvManager&)> stringOut(void (ITvManager::*op)(String8&)) {
     return [op](ITvManager& tv) {
         String8 out("old");
@@ -40,469 +58,173 @@ std::function<void()> stringOutDefault(void (*op)(String8&)) {
     };
 }
 
-const uint8_t kBytes[3] = {0x01, 0xFF, 0x80};
+// The fields of the records in their wire order, as the reader stored them.
+std::vector<int64_t> fieldsOf(const TvTypeInfo& v) {
+    return {v.eTV_type,       v.eATV_type,      v.eDTV_type,      v.eAUDIO_type,
+            v.eSTB_type,      v.eIPEnable_type, v.u8RoutePath[0], v.u8RoutePath[1],
+            v.u8RoutePath[2], v.u8RoutePath[3]};
+}
+std::vector<int64_t> fieldsOf(const DTV_SPECIFIC_PROGINFO& v) {
+    return {v.m_u32Number,
+            v.m_u16Width,
+            v.m_u16Height,
+            v.m_u16FrameRate,
+            v.m_bInterlace,
+            v.m_eServiceType,
+            v.aISOLangInfo[0],
+            v.aISOLangInfo[1],
+            v.aISOLangInfo[2],
+            v.aISOLangInfo_AudMode,
+            v.aISOLangInfo_AudType,
+            v.aISOLangInfo_IsValid,
+            v.u16AudPID,
+            v.u8AudType,
+            v.bBroadcastMixAD,
+            v.u8AACType,
+            v.u8AACProfileAndLevel,
+            v.m_eVideoType,
+            v.m_bMHEG5Service,
+            v.m_bSubtitleService,
+            v.m_bTTXService,
+            v.m_bCCService,
+            v.m_bHD,
+            v.m_bAD,
+            v.m_u8AudioTrackNum,
+            v.m_u8SubtitleNum,
+            v.m_enAspectRatio,
+            v.m_enGenreType,
+            v.m_u8ParentalRating};
+}
+
+// A program record whose every field is set and none is 0.
+DTV_SPECIFIC_PROGINFO filledProgram() {
+    DTV_SPECIFIC_PROGINFO v{};
+    v.m_sServiceName = String8("old");
+    uint8_t* bytes[] = {v.aISOLangInfo,
+                        v.aISOLangInfo + 1,
+                        v.aISOLangInfo + 2,
+                        &v.aISOLangInfo_AudMode,
+                        &v.aISOLangInfo_AudType,
+                        &v.aISOLangInfo_IsValid,
+                        &v.u8AudType,
+                        &v.u8AACType,
+                        &v.u8AACProfileAndLevel,
+                        &v.m_u8AudioTrackNum,
+                        &v.m_u8SubtitleNum,
+                        &v.m_u8ParentalRating};
+    for (uint8_t* b : bytes) *b = 0x5A;
+    v.m_u32Number = v.m_eServiceType = v.m_eVideoType = v.m_enAspectRatio = v.m_enGenreType = 9;
+    v.m_u16Width = v.m_u16Height = v.m_u16FrameRate = v.u16AudPID = 9;
+    v.m_bInterlace = v.bBroadcastMixAD = v.m_bMHEG5Service = v.m_bSubtitleService =
+        v.m_bTTXService = v.m_bCCService = v.m_bHD = v.m_bAD = true;
+    return v;
+}
+
+// The reply of getCurrentProgramSpecificInfo after the name, one row per
+// field in wire order: the word sent (each distinct, with bits above a
+// narrower field) and the value the field must hold.
+const std::vector<std::pair<int32_t, int64_t>> kProgramWords = {
+    {int32_t(0x80000001u), 0x80000001u},  // m_u32Number
+    {0x10780, 1920},                      // m_u16Width
+    {0x20438, 1080},                      // m_u16Height
+    {0x3FFFF, 0xFFFF},                    // m_u16FrameRate
+    {2, 1},                               // m_bInterlace
+    {int32_t(0xFFFFFFF7u), 0xFFFFFFF7u},  // m_eServiceType
+    {0x165, 'e'},                         // aISOLangInfo[0]
+    {0x26E, 'n'},                         // aISOLangInfo[1]
+    {0x367, 'g'},                         // aISOLangInfo[2]
+    {0x1F1, 0xF1},                        // aISOLangInfo_AudMode
+    {0x1F2, 0xF2},                        // aISOLangInfo_AudType
+    {0x1F3, 0xF3},                        // aISOLangInfo_IsValid
+    {0x41FFF, 0x1FFF},                    // u16AudPID
+    {0x1F4, 0xF4},                        // u8AudType
+    {5, 1},                               // bBroadcastMixAD
+    {0x1F5, 0xF5},                        // u8AACType
+    {0x1F6, 0xF6},                        // u8AACProfileAndLevel
+    {int32_t(0xFFFFFFF8u), 0xFFFFFFF8u},  // m_eVideoType
+    {7, 1},                               // m_bMHEG5Service
+    {0, 0},                               // m_bSubtitleService
+    {1, 1},                               // m_bTTXService
+    {0, 0},                               // m_bCCService
+    {2, 1},                               // m_bHD
+    {0, 0},                               // m_bAD
+    {0x1F7, 0xF7},                        // m_u8AudioTrackNum
+    {0x1F8, 0xF8},                        // m_u8SubtitleNum
+    {int32_t(0xFFFFFFF9u), 0xFFFFFFF9u},  // m_enAspectRatio
+    {int32_t(0xFFFFFFFAu), 0xFFFFFFFAu},  // m_enGenreType
+    {0x1FF, 0xFF},                        // m_u8ParentalRating
+};
+
+std::vector<int64_t> programFields() {
+    std::vector<int64_t> v;
+    for (const auto& w : kProgramWords) v.push_back(w.second);
+    return v;
+}
+
+TvUsbUpgradeCfg upgradeConfig() {
+    TvUsbUpgradeCfg cfg{};
+    cfg.IsUpgradeKernel = true;
+    cfg.IsUpgradeZunlib = true;
+    cfg.IsUpgradeConfig = true;
+    cfg.acPath = String8("/usb/upgrade.img");
+    return cfg;
+}
+
+// Byte blocks live in a buffer larger than any place a row names, so that a
+// proxy that takes the place for the size fails its row, not the process.
+constexpr size_t kBlockSpace = 65536;
+constexpr uint8_t kUntouched = 0x99;
+
+std::vector<uint8_t> blockOf(std::vector<uint8_t> first) {
+    first.resize(kBlockSpace, kUntouched);
+    return first;
+}
+
+// A read stores the low 8 bits of each reply word and nothing past the size.
+std::function<void(ITvManager&)> readsBlock(bool (*read)(ITvManager&, uint8_t*),
+                                            std::vector<uint8_t> want) {
+    return [read, want](ITvManager& tv) {
+        std::vector<uint8_t> got(kBlockSpace, kUntouched);
+        EXPECT_TRUE(read(tv, got.data()));
+        EXPECT_EQ(blockOf(want), got);
+    };
+}
+std::function<void()> readsBlockDefault(bool (*read)(uint8_t*), size_t size) {
+    return [read, size] {
+        std::vector<uint8_t> got(kBlockSpace, kUntouched);
+        EXPECT_FALSE(read(got.data()));
+        EXPECT_EQ(blockOf(std::vector<uint8_t>(size, 0)), got) << "zeros";
+    };
+}
 
 }  // namespace
 
 const std::vector<TvOpRow>& tvOpRows() {
     static const std::vector<TvOpRow> rows = {
-        {"disablePowerOnLogo", 2, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.disablePowerOnLogo(), true); },
-         [] { EXPECT_EQ(TvManager::disablePowerOnLogo(), false); }},
-        {"disablePowerOnMusic", 3, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.disablePowerOnMusic(), true); },
-         [] { EXPECT_EQ(TvManager::disablePowerOnMusic(), false); }},
-        {"disableScartOutRgb", 4, [](Parcel& p) { (void)p; }, Reply::int32s({}),
+        {"disconnect", 1, nothing, Reply::int32s({}), [](ITvManager& tv) { tv.disconnect(); }, {}},
+        {"disablePowerOnLogo", 2, nothing, Reply::int32s({2}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.disablePowerOnLogo()); },
+         [] { EXPECT_FALSE(TvManager::disablePowerOnLogo()); }},
+        {"disablePowerOnMusic", 3, nothing, Reply::int32s({3}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.disablePowerOnMusic()); },
+         [] { EXPECT_FALSE(TvManager::disablePowerOnMusic()); }},
+        {"disableScartOutRgb", 4, nothing, Reply::int32s({}),
          [](ITvManager& tv) { tv.disableScartOutRgb(); }, [] { TvManager::disableScartOutRgb(); }},
-        {"enablePowerOnLogo", 5,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}), [](ITvManager& tv) { EXPECT_EQ(tv.enablePowerOnLogo(-5), true); },
-         [] { EXPECT_EQ(TvManager::enablePowerOnLogo(-5), false); }},
-        {"enablePowerOnMusic", 6, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.enablePowerOnMusic(), true); },
-         [] { EXPECT_EQ(TvManager::enablePowerOnMusic(), false); }},
-        {"enableScartOutRgb", 7, [](Parcel& p) { (void)p; }, Reply::int32s({}),
+        {"enablePowerOnLogo", 5, words({-5}), Reply::int32s({2}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.enablePowerOnLogo(-5)); },
+         [] { EXPECT_FALSE(TvManager::enablePowerOnLogo(-5)); }},
+        {"enablePowerOnMusic", 6, nothing, Reply::int32s({4}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.enablePowerOnMusic()); },
+         [] { EXPECT_FALSE(TvManager::enablePowerOnMusic()); }},
+        {"enableScartOutRgb", 7, nothing, Reply::int32s({}),
          [](ITvManager& tv) { tv.enableScartOutRgb(); }, [] { TvManager::enableScartOutRgb(); }},
-        {"enterSleepMode", 8,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             p.writeInt32(0);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.enterSleepMode(true, false); },
+        {"enterSleepMode", 8, words({1, 0}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.enterSleepMode(true, false); },
          [] { TvManager::enterSleepMode(true, false); }},
-        {"getCurrentInputSource", 9, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
+        {"getCurrentInputSource", 9, nothing, Reply::int32s({0x12345678}),
          [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentInputSource(), 0x12345678); },
          [] { EXPECT_EQ(TvManager::getCurrentInputSource(), 0); }},
-        {"getStringFromIni", 105,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeString8(String8("a2"));
-             (void)p;
-         },
-         Reply::with([](Parcel& p) { p.writeString8(String8("result")); }),
-         [](ITvManager& tv) {
-             EXPECT_EQ(tv.getStringFromIni(String8("a1"), String8("a2")), String8("result"));
-         },
-         [] { EXPECT_EQ(TvManager::getStringFromIni(String8("a1"), String8("a2")), String8()); }},
-        {"writeSystemFile", 109,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeString8(String8("a2"));
-             (void)p;
-         },
-         Reply::int32s({}),
-         [](ITvManager& tv) { tv.writeSystemFile(String8("a1"), String8("a2")); },
-         [] { TvManager::writeSystemFile(String8("a1"), String8("a2")); }},
-        {"setDSPEffectMode", 106,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.setDSPEffectMode(-5); },
-         [] { TvManager::setDSPEffectMode(-5); }},
-        {"getDSPEffectMode", 107, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getDSPEffectMode(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getDSPEffectMode(), 0); }},
-        {"getScartRGBMode", 108, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getScartRGBMode(), true); },
-         [] { EXPECT_EQ(TvManager::getScartRGBMode(), false); }},
-        {"getSystemCurrentGammaTableNo", 12, [](Parcel& p) { (void)p; },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemCurrentGammaTableNo(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getSystemCurrentGammaTableNo(), 0); }},
-        {"getSystemTotalGammaTableNo", 15, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemTotalGammaTableNo(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getSystemTotalGammaTableNo(), 0); }},
-        {"isTvBootFinished", 17, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.isTvBootFinished(), true); },
-         [] { EXPECT_EQ(TvManager::isTvBootFinished(), false); }},
-        {"isUsbUpgradeFileValid", 18, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(), true); },
-         [] { EXPECT_EQ(TvManager::isUsbUpgradeFileValid(), false); }},
-        {"isUsbUpgradeFileValid", 19,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.isUsbUpgradeFileValid(String8("a1")), true); },
-         [] { EXPECT_EQ(TvManager::isUsbUpgradeFileValid(String8("a1")), false); }},
-        {"playPowerOffMusic", 20,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.playPowerOffMusic(String8("a1"), -5); },
-         [] { TvManager::playPowerOffMusic(String8("a1"), -5); }},
-        {"processTvAsyncCommand", 86, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.processTvAsyncCommand(), true); },
-         [] { EXPECT_EQ(TvManager::processTvAsyncCommand(), false); }},
-        {"rebootSystem", 21, [](Parcel& p) { (void)p; }, Reply::int32s({}),
-         [](ITvManager& tv) { tv.rebootSystem(); }, [] { TvManager::rebootSystem(); }},
-        {"prepareReboot", 81, [](Parcel& p) { (void)p; }, Reply::int32s({}),
-         [](ITvManager& tv) { tv.prepareReboot(); }, [] { TvManager::prepareReboot(); }},
-        {"resetForPruvelUpgrade", 22,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.resetForPruvelUpgrade(String8("a1")), true); },
-         [] { EXPECT_EQ(TvManager::resetForPruvelUpgrade(String8("a1")), false); }},
-        {"resetForNandUpgrade", 23, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.resetForNandUpgrade(), true); },
-         [] { EXPECT_EQ(TvManager::resetForNandUpgrade(), false); }},
-        {"resetForNetworkUpgrade", 24, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.resetForNetworkUpgrade(), true); },
-         [] { EXPECT_EQ(TvManager::resetForNetworkUpgrade(), false); }},
-        {"resetToFactoryDefault", 28, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.resetToFactoryDefault(), true); },
-         [] { EXPECT_EQ(TvManager::resetToFactoryDefault(), false); }},
-        {"resetPostEvent", 72, [](Parcel& p) { (void)p; }, Reply::int32s({}),
-         [](ITvManager& tv) { tv.resetPostEvent(); }, [] { TvManager::resetPostEvent(); }},
-        {"sendStrCommand", 76,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             p.writeInt32(70000);
-             p.writeInt32(-123456);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.sendStrCommand(-5, 70000, -123456), true); },
-         [] { EXPECT_EQ(TvManager::sendStrCommand(-5, 70000, -123456), false); }},
-        {"setProfileValue", 103,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             p.writeInt32(254);
-             p.writeInt32(-16);
-             (void)p;
-         },
-         Reply::int32s({}),
-         [](ITvManager& tv) { tv.setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); },
-         [] { TvManager::setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); }},
-        {"setInputSource", 30,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}), [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5), true); },
-         [] { EXPECT_EQ(TvManager::setInputSource(-5), false); }},
-        {"setInputSource", 31,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             p.writeInt32(1);
-             p.writeInt32(0);
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5, true, false, true), true); },
-         [] { EXPECT_EQ(TvManager::setInputSource(-5, true, false, true), false); }},
-        {"setVideoMute", 32,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             p.writeInt32(-5);
-             p.writeInt32(70000);
-             p.writeInt32(-123456);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setVideoMute(true, -5, 70000, -123456), true); },
-         [] { EXPECT_EQ(TvManager::setVideoMute(true, -5, 70000, -123456), false); }},
-        {"setBackendMute", 96,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             p.writeInt32(-5);
-             p.writeInt32(70000);
-             p.writeInt32(-123456);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setBackendMute(true, -5, 70000, -123456), true); },
-         [] { EXPECT_EQ(TvManager::setBackendMute(true, -5, 70000, -123456), false); }},
-        {"setLanguage", 34,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.setLanguage(-5); },
-         [] { TvManager::setLanguage(-5); }},
-        {"getCurrentDtvRoute", 35, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentDtvRoute(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getCurrentDtvRoute(), 0); }},
-        {"updateCustomerIniFile", 36,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeString8(String8("a2"));
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) {
-             String8 s0 = String8("a1");
-             String8 s1 = String8("a2");
-             EXPECT_EQ(tv.updateCustomerIniFile(s0, s1), true);
-         },
-         [] {
-             String8 s0 = String8("a1");
-             String8 s1 = String8("a2");
-             EXPECT_EQ(TvManager::updateCustomerIniFile(s0, s1), false);
-         }},
-        {"updatePanelIniFile", 37,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeString8(String8("a2"));
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) {
-             String8 s0 = String8("a1");
-             String8 s1 = String8("a2");
-             EXPECT_EQ(tv.updatePanelIniFile(s0, s1), true);
-         },
-         [] {
-             String8 s0 = String8("a1");
-             String8 s1 = String8("a2");
-             EXPECT_EQ(TvManager::updatePanelIniFile(s0, s1), false);
-         }},
-        {"getDefaultDisplay", 38, [](Parcel& p) { (void)p; }, Reply::int32s({0x18000}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getDefaultDisplay(), -32768); },
-         [] { EXPECT_EQ(TvManager::getDefaultDisplay(), 0); }},
-        {"setDefaultDisplay", 39,
-         [](Parcel& p) {
-             p.writeInt32(-3);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setDefaultDisplay(int16_t(-3)), true); },
-         [] { EXPECT_EQ(TvManager::setDefaultDisplay(int16_t(-3)), false); }},
-        {"getCurrentLanguageIndex", 41,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) {
-             String8 s0 = String8("a1");
-             EXPECT_EQ(tv.getCurrentLanguageIndex(s0), 0x12345678);
-         },
-         [] {
-             String8 s0 = String8("a1");
-             EXPECT_EQ(TvManager::getCurrentLanguageIndex(s0), 0);
-         }},
-        {"getRoutePathDtvType", 42,
-         [](Parcel& p) {
-             p.writeInt32(254);
-             (void)p;
-         },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getRoutePathDtvType(uint8_t(0xFE)), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getRoutePathDtvType(uint8_t(0xFE)), 0); }},
-        {"setDebugMode", 43,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.setDebugMode(true); },
-         [] { TvManager::setDebugMode(true); }},
-        {"setEnvironment", 44,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             p.writeString8(String8("a2"));
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) {
-             EXPECT_EQ(tv.setEnvironment(String8("a1"), String8("a2"), true), true);
-         },
-         [] { EXPECT_EQ(TvManager::setEnvironment(String8("a1"), String8("a2"), true), false); }},
-        {"getEnvironment", 45,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::with([](Parcel& p) { p.writeString8(String8("result")); }),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironment(String8("a1")), String8("result")); },
-         [] { EXPECT_EQ(TvManager::getEnvironment(String8("a1")), String8()); }},
-        {"setGpioDeviceStatus", 47,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setGpioDeviceStatus(-5, true), true); },
-         [] { EXPECT_EQ(TvManager::setGpioDeviceStatus(-5, true), false); }},
-        {"getGpioDeviceStatus", 48,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getGpioDeviceStatus(-5), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getGpioDeviceStatus(-5), 0); }},
-        {"getFrcVersion", 49, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getFrcVersion(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getFrcVersion(), 0); }},
-        {"startVexaFirmwareUpgrade", 50,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.startVexaFirmwareUpgrade(String8("a1")), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::startVexaFirmwareUpgrade(String8("a1")), 0); }},
-        {"getSarAdcLevel", 57,
-         [](Parcel& p) {
-             p.writeInt32(254);
-             (void)p;
-         },
-         Reply::int32s({0x1FF}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getSarAdcLevel(uint8_t(0xFE)), 255); },
-         [] { EXPECT_EQ(TvManager::getSarAdcLevel(uint8_t(0xFE)), 0); }},
-        {"setLumoInterfaceCommand", 59,
-         [](Parcel& p) {
-             p.writeString8(String8("a1"));
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setLumoInterfaceCommand(String8("a1")), true); },
-         [] { EXPECT_EQ(TvManager::setLumoInterfaceCommand(String8("a1")), false); }},
-        {"enableI2c", 60,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.enableI2c(-5); },
-         [] { TvManager::enableI2c(-5); }},
-        {"disableI2c", 61,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.disableI2c(-5); },
-         [] { TvManager::disableI2c(-5); }},
-        {"setEnvironmentPowerOnLogoMode", 62,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnLogoMode(-5), true); },
-         [] { EXPECT_EQ(TvManager::setEnvironmentPowerOnLogoMode(-5), false); }},
-        {"getEnvironmentPowerOnLogoMode", 63, [](Parcel& p) { (void)p; },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnLogoMode(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getEnvironmentPowerOnLogoMode(), 0); }},
-        {"setEnvironmentPowerOnMusicMode", 64,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setEnvironmentPowerOnMusicMode(-5), true); },
-         [] { EXPECT_EQ(TvManager::setEnvironmentPowerOnMusicMode(-5), false); }},
-        {"getEnvironmentPowerOnMusicMode", 65, [](Parcel& p) { (void)p; },
-         Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnMusicMode(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::getEnvironmentPowerOnMusicMode(), 0); }},
-        {"disableLumoIr", 66, [](Parcel& p) { (void)p; }, Reply::int32s({}),
-         [](ITvManager& tv) { tv.disableLumoIr(); }, [] { TvManager::disableLumoIr(); }},
-        {"set_source", 67,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.set_source(-5); },
-         [] { TvManager::set_source(-5); }},
-        {"get_source", 68, [](Parcel& p) { (void)p; }, Reply::int32s({0x12345678}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.get_source(), 0x12345678); },
-         [] { EXPECT_EQ(TvManager::get_source(), 0); }},
-        {"getCurrentMainInputSource", 70, [](Parcel& p) { (void)p; }, Reply::int32s({0x1FF}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentMainInputSource(), 255); },
-         [] { EXPECT_EQ(TvManager::getCurrentMainInputSource(), 0); }},
-        {"getCurrentSubInputSource", 71, [](Parcel& p) { (void)p; }, Reply::int32s({0x1FF}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentSubInputSource(), 255); },
-         [] { EXPECT_EQ(TvManager::getCurrentSubInputSource(), 0); }},
-        {"isSignalStable", 74,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}), [](ITvManager& tv) { EXPECT_EQ(tv.isSignalStable(-5), true); },
-         [] { EXPECT_EQ(TvManager::isSignalStable(-5), false); }},
-        {"isSupportModule", 82,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}), [](ITvManager& tv) { EXPECT_EQ(tv.isSupportModule(-5), true); },
-         [] { EXPECT_EQ(TvManager::isSupportModule(-5), false); }},
-        {"setDPMSWakeUpEnable", 85,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.setDPMSWakeUpEnable(true); },
-         [] { TvManager::setDPMSWakeUpEnable(true); }},
-        {"setHdmiEdidVersion", 90,
-         [](Parcel& p) {
-             p.writeInt32(-5);
-             (void)p;
-         },
-         Reply::int32s({2}), [](ITvManager& tv) { EXPECT_EQ(tv.setHdmiEdidVersion(-5), true); },
-         [] { EXPECT_EQ(TvManager::setHdmiEdidVersion(-5), false); }},
-        {"enableEDIDAutoSwitch", 100,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.enableEDIDAutoSwitch(true); },
-         [] { TvManager::enableEDIDAutoSwitch(true); }},
-        {"getEDIDAutoSwitchStatus", 101, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getEDIDAutoSwitchStatus(), true); },
-         [] { EXPECT_EQ(TvManager::getEDIDAutoSwitchStatus(), false); }},
-        {"saveCurrentSystemState", 91,
-         [](Parcel& p) {
-             p.writeInt32(-16);
-             (void)p;
-         },
-         Reply::int32s({}), [](ITvManager& tv) { tv.saveCurrentSystemState(0xFFFFFFF0u); },
-         [] { TvManager::saveCurrentSystemState(0xFFFFFFF0u); }},
-        {"getInputSourceLock", 92,
-         [](Parcel& p) {
-             p.writeInt32(-16);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.getInputSourceLock(0xFFFFFFF0u), true); },
-         [] { EXPECT_EQ(TvManager::getInputSourceLock(0xFFFFFFF0u), false); }},
-        {"setInputSourceLock", 93,
-         [](Parcel& p) {
-             p.writeInt32(1);
-             p.writeInt32(-16);
-             (void)p;
-         },
-         Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSourceLock(true, 0xFFFFFFF0u), true); },
-         [] { EXPECT_EQ(TvManager::setInputSourceLock(true, 0xFFFFFFF0u), false); }},
-        {"resetInputSourceLock", 94, [](Parcel& p) { (void)p; }, Reply::int32s({2}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.resetInputSourceLock(), true); },
-         [] { EXPECT_EQ(TvManager::resetInputSourceLock(), false); }},
-
-        // ---- operations with out-values, records, blocks and special rules ----
-        {"disconnect",
-         1,
-         [](Parcel&) {},
-         Reply::int32s({}),
-         [](ITvManager& tv) { tv.disconnect(); },
-         {}},
-        {"getSourceList", 10, [](Parcel&) {}, Reply::with([](Parcel& p) {
+        {"getSourceList", 10, nothing, Reply::with([](Parcel& p) {
              for (int i = 0; i < 38; ++i) p.writeInt32(i * 3 - 1);
          }),
          [](ITvManager& tv) {
@@ -517,53 +239,116 @@ const std::vector<TvOpRow>& tvOpRows() {
              TvManager::getSourceList(table);
              EXPECT_TRUE(std::all_of(table, table + 38, [](int32_t v) { return v == 0; }));
          }},
-        {"getSystemBoardName", 11, [](Parcel&) {}, stringReply("text"),
+        {"getSystemBoardName", 11, nothing, stringReply("text"),
          stringOut(&ITvManager::getSystemBoardName),
          stringOutDefault(&TvManager::getSystemBoardName)},
-        {"getSystemPanelName", 13, [](Parcel&) {}, stringReply("text"),
+        {"getStringFromIni", 105, strings({"/cfg/a.ini", "key"}), stringReply("result"),
+         [](ITvManager& tv) {
+             EXPECT_EQ(tv.getStringFromIni(String8("/cfg/a.ini"), String8("key")),
+                       String8("result"));
+         },
+         [] {
+             EXPECT_EQ(TvManager::getStringFromIni(String8("/cfg/a.ini"), String8("key")),
+                       String8());
+         }},
+        {"writeSystemFile", 109, strings({"/sys/file", "key"}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.writeSystemFile(String8("/sys/file"), String8("key")); },
+         [] { TvManager::writeSystemFile(String8("/sys/file"), String8("key")); }},
+        {"setDSPEffectMode", 106, words({-6}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.setDSPEffectMode(-6); }, [] { TvManager::setDSPEffectMode(-6); }},
+        {"getDSPEffectMode", 107, nothing, Reply::int32s({-0x1234567}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getDSPEffectMode(), -0x1234567); },
+         [] { EXPECT_EQ(TvManager::getDSPEffectMode(), 0); }},
+        {"getScartRGBMode", 108, nothing, Reply::int32s({5}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.getScartRGBMode()); },
+         [] { EXPECT_FALSE(TvManager::getScartRGBMode()); }},
+        {"getSystemCurrentGammaTableNo", 12, nothing, Reply::int32s({0x7FFFFFFF}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemCurrentGammaTableNo(), 0x7FFFFFFF); },
+         [] { EXPECT_EQ(TvManager::getSystemCurrentGammaTableNo(), 0); }},
+        {"getSystemPanelName", 13, nothing, stringReply("text"),
          stringOut(&ITvManager::getSystemPanelName),
          stringOutDefault(&TvManager::getSystemPanelName)},
-        {"getSystemSoftwareVersion", 14, [](Parcel&) {}, stringReply("text"),
+        {"getSystemSoftwareVersion", 14, nothing, stringReply("text"),
          stringOut(&ITvManager::getSystemSoftwareVersion),
          stringOutDefault(&TvManager::getSystemSoftwareVersion)},
-        {"getHdmitxVersion", 95, [](Parcel&) {}, stringReply("text"),
-         stringOut(&ITvManager::getHdmitxVersion), stringOutDefault(&TvManager::getHdmitxVersion)},
-        {"getTvInfo", 16, [](Parcel&) {},
-         Reply::int32s({1, 2, 3, 4, 5, -6, -1, 8, 0x1FFFF, 0x18000}),
+        {"getSystemTotalGammaTableNo", 15, nothing, Reply::int32s({-0x7FFFFFFF}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSystemTotalGammaTableNo(), -0x7FFFFFFF); },
+         [] { EXPECT_EQ(TvManager::getSystemTotalGammaTableNo(), 0); }},
+        {"getTvInfo", 16, nothing,
+         Reply::int32s({0x11, -0x22, 0x3333, -0x4444, 0x51, -0x66, -1, 8, 0x17FFF, 0x18000}),
          [](ITvManager& tv) {
              TvTypeInfo info;
              memset(&info, 0x55, sizeof(info));
              tv.getTvInfo(info);
-             EXPECT_EQ(info.eTV_type, 1);
-             EXPECT_EQ(info.eIPEnable_type, -6);
-             EXPECT_EQ(info.u8RoutePath[0], -1);
-             EXPECT_EQ(info.u8RoutePath[1], 8);
-             EXPECT_EQ(info.u8RoutePath[2], -1) << "low 16 bits of 0x1FFFF";
-             EXPECT_EQ(info.u8RoutePath[3], -32768);
+             EXPECT_EQ(fieldsOf(info), (std::vector<int64_t>{0x11, -0x22, 0x3333, -0x4444, 0x51,
+                                                             -0x66, -1, 8, 0x7FFF, -0x8000}))
+                 << "route paths keep the low 16 bits, sign-extended";
          },
          [] {
              TvTypeInfo info;
              memset(&info, 0x55, sizeof(info));
              TvManager::getTvInfo(info);
-             EXPECT_EQ(info.eTV_type, 0);
-             EXPECT_EQ(info.u8RoutePath[3], 0);
+             EXPECT_EQ(fieldsOf(info), std::vector<int64_t>(10, 0));
          }},
-        {"enterStrMode", 73, [](Parcel&) {}, Reply::int32s({}),
-         [](ITvManager& tv) { tv.enterStrMode(); }, [] { TvManager::enterStrMode(); },
-         IBinder::FLAG_ONEWAY},
-        {"exitStrMode", 87, [](Parcel&) {}, Reply::int32s({}),
-         [](ITvManager& tv) { tv.exitStrMode(); }, [] { TvManager::exitStrMode(); },
-         IBinder::FLAG_ONEWAY},
-        {"getProfileValue", 104, [](Parcel&) {}, Reply::with([](Parcel& p) {
+        {"isTvBootFinished", 17, nothing, Reply::int32s({6}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.isTvBootFinished()); },
+         [] { EXPECT_FALSE(TvManager::isTvBootFinished()); }},
+        {"isUsbUpgradeFileValid", 18, nothing, Reply::int32s({7}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.isUsbUpgradeFileValid()); },
+         [] { EXPECT_FALSE(TvManager::isUsbUpgradeFileValid()); }},
+        {"isUsbUpgradeFileValid(Filename)", 19, strings({"/usb/file.bin"}), Reply::int32s({8}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.isUsbUpgradeFileValid(String8("/usb/file.bin"))); },
+         [] { EXPECT_FALSE(TvManager::isUsbUpgradeFileValid(String8("/usb/file.bin"))); }},
+        {"playPowerOffMusic", 20,
+         [](Parcel& p) {
+             p.writeString8(String8("/music/off.mp3"));
+             p.writeInt32(1500000);
+         },
+         Reply::int32s({}),
+         [](ITvManager& tv) { tv.playPowerOffMusic(String8("/music/off.mp3"), 1500000); },
+         [] { TvManager::playPowerOffMusic(String8("/music/off.mp3"), 1500000); }},
+        {"processTvAsyncCommand", 86, nothing, Reply::int32s({9}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.processTvAsyncCommand()); },
+         [] { EXPECT_FALSE(TvManager::processTvAsyncCommand()); }},
+        {"rebootSystem", 21, nothing, Reply::int32s({}), [](ITvManager& tv) { tv.rebootSystem(); },
+         [] { TvManager::rebootSystem(); }},
+        {"prepareReboot", 81, nothing, Reply::int32s({}),
+         [](ITvManager& tv) { tv.prepareReboot(); }, [] { TvManager::prepareReboot(); }},
+        {"resetForPruvelUpgrade", 22, strings({"/usb/pruvel.bin"}), Reply::int32s({10}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetForPruvelUpgrade(String8("/usb/pruvel.bin"))); },
+         [] { EXPECT_FALSE(TvManager::resetForPruvelUpgrade(String8("/usb/pruvel.bin"))); }},
+        {"resetForNandUpgrade", 23, nothing, Reply::int32s({11}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetForNandUpgrade()); },
+         [] { EXPECT_FALSE(TvManager::resetForNandUpgrade()); }},
+        {"resetForNetworkUpgrade", 24, nothing, Reply::int32s({12}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetForNetworkUpgrade()); },
+         [] { EXPECT_FALSE(TvManager::resetForNetworkUpgrade()); }},
+        {"resetToFactoryDefault", 28, nothing, Reply::int32s({13}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetToFactoryDefault()); },
+         [] { EXPECT_FALSE(TvManager::resetToFactoryDefault()); }},
+        {"resetPostEvent", 72, nothing, Reply::int32s({}),
+         [](ITvManager& tv) { tv.resetPostEvent(); }, [] { TvManager::resetPostEvent(); }},
+        {"enterStrMode", 73, nothing, Reply::int32s({}), [](ITvManager& tv) { tv.enterStrMode(); },
+         [] { TvManager::enterStrMode(); }, IBinder::FLAG_ONEWAY},
+        {"exitStrMode", 87, nothing, Reply::int32s({}), [](ITvManager& tv) { tv.exitStrMode(); },
+         [] { TvManager::exitStrMode(); }, IBinder::FLAG_ONEWAY},
+        {"sendStrCommand", 76, words({-5, 70000, -123456}), Reply::int32s({14}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.sendStrCommand(-5, 70000, -123456)); },
+         [] { EXPECT_FALSE(TvManager::sendStrCommand(-5, 70000, -123456)); }},
+        {"setProfileValue", 103, words({-5, 254, -16}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); },
+         [] { TvManager::setProfileValue(-5, uint8_t(0xFE), 0xFFFFFFF0u); }},
+        {"getProfileValue", 104, nothing, Reply::with([](Parcel& p) {
              ST_PROFILE_CONTAINER block = profilePattern();
              p.writeInt32(7);
              p.write(&block, sizeof(block));
          }),
          [](ITvManager& tv) {
-             ST_PROFILE_CONTAINER got{};
+             ST_PROFILE_CONTAINER got;
+             memset(&got, 0x5A, sizeof(got));
              EXPECT_TRUE(tv.getProfileValue(&got));
              ST_PROFILE_CONTAINER want = profilePattern();
-             EXPECT_EQ(0, memcmp(&got, &want, sizeof(got)));
+             EXPECT_EQ(0, memcmp(&got, &want, sizeof(got))) << "all 116 bytes, in order";
          },
          [] {
              ST_PROFILE_CONTAINER block = profilePattern();
@@ -571,191 +356,256 @@ const std::vector<TvOpRow>& tvOpRows() {
              ST_PROFILE_CONTAINER want = profilePattern();
              EXPECT_EQ(0, memcmp(&block, &want, sizeof(block))) << "record untouched";
          }},
-        {"readFromSpiFlashByBank", 51,
-         [](Parcel& p) {
-             p.writeInt32(254);
-             p.writeInt32(3);
-         },
-         Reply::int32s({0x1FF, 0, 0x80, 1}),
+        {"setInputSource", 30, words({28}), Reply::int32s({15}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setInputSource(28)); },
+         [] { EXPECT_FALSE(TvManager::setInputSource(28)); }},
+        {"setInputSource(eInputSrc,bWriteDB,bUpdateLock,bLock)", 31, words({-5, 1, 0, 1}),
+         Reply::int32s({16}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setInputSource(-5, true, false, true)); },
+         [] { EXPECT_FALSE(TvManager::setInputSource(-5, true, false, true)); }},
+        {"setVideoMute", 32, words({1, -5, 70000, -123456}), Reply::int32s({17}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setVideoMute(true, -5, 70000, -123456)); },
+         [] { EXPECT_FALSE(TvManager::setVideoMute(true, -5, 70000, -123456)); }},
+        {"setBackendMute", 96, words({1, -6, 80000, -234567}), Reply::int32s({18}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setBackendMute(true, -6, 80000, -234567)); },
+         [] { EXPECT_FALSE(TvManager::setBackendMute(true, -6, 80000, -234567)); }},
+        {"setLanguage", 34, words({65535}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.setLanguage(65535); }, [] { TvManager::setLanguage(65535); }},
+        {"getCurrentDtvRoute", 35, nothing, Reply::int32s({0x1234}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentDtvRoute(), 0x1234); },
+         [] { EXPECT_EQ(TvManager::getCurrentDtvRoute(), 0); }},
+        {"updateCustomerIniFile", 36, strings({"cus.key", "cus.value"}), Reply::int32s({19}),
          [](ITvManager& tv) {
-             uint8_t buf[3] = {9, 9, 9};
-             EXPECT_TRUE(tv.readFromSpiFlashByBank(0xFE, buf, 3));
-             EXPECT_EQ(buf[0], 0xFF);
-             EXPECT_EQ(buf[1], 0);
-             EXPECT_EQ(buf[2], 0x80);
+             String8 code("cus.key");
+             String8 value("cus.value");
+             EXPECT_TRUE(tv.updateCustomerIniFile(code, value));
          },
          [] {
-             uint8_t buf[3] = {9, 9, 9};
-             EXPECT_FALSE(TvManager::readFromSpiFlashByBank(0xFE, buf, 3));
-             EXPECT_EQ(buf[0] | buf[1] | buf[2], 0);
+             String8 code("cus.key");
+             String8 value("cus.value");
+             EXPECT_FALSE(TvManager::updateCustomerIniFile(code, value));
          }},
-        {"readFromSpiFlashByAddr", 52,
-         [](Parcel& p) {
-             p.writeInt32(4096);
-             p.writeInt32(2);
-         },
-         Reply::int32s({1, 2, 0}),
+        {"updatePanelIniFile", 37, strings({"pnl.key", "pnl.value"}), Reply::int32s({20}),
          [](ITvManager& tv) {
-             uint8_t buf[2] = {};
-             EXPECT_FALSE(tv.readFromSpiFlashByAddr(0x1000, 2, buf));
-             EXPECT_EQ(buf[1], 2);
+             String8 code("pnl.key");
+             String8 value("pnl.value");
+             EXPECT_TRUE(tv.updatePanelIniFile(code, value));
          },
          [] {
-             uint8_t buf[2] = {9, 9};
-             EXPECT_FALSE(TvManager::readFromSpiFlashByAddr(0x1000, 2, buf));
-             EXPECT_EQ(buf[0] | buf[1], 0);
+             String8 code("pnl.key");
+             String8 value("pnl.value");
+             EXPECT_FALSE(TvManager::updatePanelIniFile(code, value));
          }},
-        {"writeToSpiFlashByBank", 53,
+        {"getDefaultDisplay", 38, nothing, Reply::int32s({0x18000}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getDefaultDisplay(), -32768) << "low 16 bits"; },
+         [] { EXPECT_EQ(TvManager::getDefaultDisplay(), 0); }},
+        {"setDefaultDisplay", 39, words({-3}), Reply::int32s({21}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setDefaultDisplay(int16_t(-3))); },
+         [] { EXPECT_FALSE(TvManager::setDefaultDisplay(int16_t(-3))); }},
+        {"resetForUsbUpgrade", 40,
          [](Parcel& p) {
-             for (int32_t w : {7, 3, 1, 255, 128}) p.writeInt32(w);
+             for (int32_t w : {1, 0, 1, 0, 1}) p.writeInt32(w);
+             p.writeString8(String8("/usb/upgrade.img"));
          },
-         Reply::int32s({1}),
-         [](ITvManager& tv) { EXPECT_TRUE(tv.writeToSpiFlashByBank(7, kBytes, 3)); },
-         [] { EXPECT_FALSE(TvManager::writeToSpiFlashByBank(7, kBytes, 3)); }},
-        {"writeToSpiFlashByAddr", 54,
-         [](Parcel& p) {
-             for (int32_t w : {4096, 3, 1, 255, 128}) p.writeInt32(w);
-         },
-         Reply::int32s({3}),
+         Reply::int32s({22}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetForUsbUpgrade(upgradeConfig())); },
+         [] { EXPECT_FALSE(TvManager::resetForUsbUpgrade(upgradeConfig())); }},
+        {"getCurrentLanguageIndex", 41, strings({"eng"}), Reply::int32s({0x2345}),
          [](ITvManager& tv) {
-             uint8_t buf[3] = {0x01, 0xFF, 0x80};
-             EXPECT_TRUE(tv.writeToSpiFlashByAddr(0x1000, 3, buf));
+             String8 code("eng");
+             EXPECT_EQ(tv.getCurrentLanguageIndex(code), 0x2345);
+             EXPECT_EQ(code, String8("eng")) << "an input only";
          },
          [] {
-             uint8_t buf[3] = {0x01, 0xFF, 0x80};
-             EXPECT_FALSE(TvManager::writeToSpiFlashByAddr(0x1000, 3, buf));
+             String8 code("eng");
+             EXPECT_EQ(TvManager::getCurrentLanguageIndex(code), 0);
          }},
-        {"readFromFlashByBank", 77,
+        {"getRoutePathDtvType", 42, words({254}), Reply::int32s({-0x3456}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getRoutePathDtvType(uint8_t(0xFE)), -0x3456); },
+         [] { EXPECT_EQ(TvManager::getRoutePathDtvType(uint8_t(0xFE)), 0); }},
+        {"setDebugMode", 43, words({1}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.setDebugMode(true); }, [] { TvManager::setDebugMode(true); }},
+        {"setEnvironment", 44,
          [](Parcel& p) {
-             p.writeInt32(2);
+             p.writeString8(String8("env.name"));
+             p.writeString8(String8("env.value"));
              p.writeInt32(1);
          },
-         Reply::int32s({0x1FF, 1}),
+         Reply::int32s({23}),
          [](ITvManager& tv) {
-             uint8_t buf[1] = {0};
-             EXPECT_TRUE(tv.readFromFlashByBank(2, buf, 1));
-             EXPECT_EQ(buf[0], 0xFF) << "0x1FF stores 0xFF";
+             EXPECT_TRUE(tv.setEnvironment(String8("env.name"), String8("env.value"), true));
          },
          [] {
-             uint8_t buf[1] = {9};
-             EXPECT_FALSE(TvManager::readFromFlashByBank(2, buf, 1));
-             EXPECT_EQ(buf[0], 0);
+             EXPECT_FALSE(
+                 TvManager::setEnvironment(String8("env.name"), String8("env.value"), true));
          }},
-        {"writeToFlashByBank", 79,
-         [](Parcel& p) {
-             for (int32_t w : {255, 2, 1, 255}) p.writeInt32(w);
-         },
-         Reply::int32s({1}),
-         [](ITvManager& tv) { EXPECT_TRUE(tv.writeToFlashByBank(0xFF, kBytes, 2)); },
-         [] { EXPECT_FALSE(TvManager::writeToFlashByBank(0xFF, kBytes, 2)); }},
-        {"readFromFlashByAddr", 78,
-         [](Parcel& p) {
-             p.writeInt32(-16);
-             p.writeInt32(1);
-         },
-         Reply::int32s({0x80, 1}),
+        {"getEnvironment", 45, strings({"env.name"}), stringReply("env.result"),
          [](ITvManager& tv) {
-             uint8_t buf[1] = {0};
-             EXPECT_TRUE(tv.readFromFlashByAddr(0xFFFFFFF0u, 1, buf));
-             EXPECT_EQ(buf[0], 0x80);
+             EXPECT_EQ(tv.getEnvironment(String8("env.name")), String8("env.result"));
+         },
+         [] { EXPECT_EQ(TvManager::getEnvironment(String8("env.name")), String8()); }},
+        {"setGpioDeviceStatus", 47, words({-5, 1}), Reply::int32s({24}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setGpioDeviceStatus(-5, true)); },
+         [] { EXPECT_FALSE(TvManager::setGpioDeviceStatus(-5, true)); }},
+        {"getGpioDeviceStatus", 48, words({-7}), Reply::int32s({0x4567}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getGpioDeviceStatus(-7), 0x4567); },
+         [] { EXPECT_EQ(TvManager::getGpioDeviceStatus(-7), 0); }},
+        {"getFrcVersion", 49, nothing, Reply::int32s({0x5678}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getFrcVersion(), 0x5678); },
+         [] { EXPECT_EQ(TvManager::getFrcVersion(), 0); }},
+        {"startVexaFirmwareUpgrade", 50, strings({"/usb/vexa.bin"}), Reply::int32s({-0x6789}),
+         [](ITvManager& tv) {
+             EXPECT_EQ(tv.startVexaFirmwareUpgrade(String8("/usb/vexa.bin")), -0x6789);
+         },
+         [] { EXPECT_EQ(TvManager::startVexaFirmwareUpgrade(String8("/usb/vexa.bin")), 0); }},
+        {"readFromSpiFlashByBank", 51, words({254, 3}), Reply::int32s({0x1A5, 0x15A, 0x180, 25}),
+         readsBlock(
+             [](ITvManager& tv, uint8_t* b) { return tv.readFromSpiFlashByBank(0xFE, b, 3); },
+             {0xA5, 0x5A, 0x80}),
+         readsBlockDefault([](uint8_t* b) { return TvManager::readFromSpiFlashByBank(0xFE, b, 3); },
+                           3)},
+        {"readFromSpiFlashByAddr", 52, words({0xF000, 2}), Reply::int32s({0x1C3, 0x3C, 26}),
+         readsBlock(
+             [](ITvManager& tv, uint8_t* b) { return tv.readFromSpiFlashByAddr(0xF000, 2, b); },
+             {0xC3, 0x3C}),
+         readsBlockDefault(
+             [](uint8_t* b) { return TvManager::readFromSpiFlashByAddr(0xF000, 2, b); }, 2)},
+        {"writeToSpiFlashByBank", 53, words({254, 3, 1, 255, 128}), Reply::int32s({27}),
+         [](ITvManager& tv) {
+             EXPECT_TRUE(tv.writeToSpiFlashByBank(0xFE, blockOf({0x01, 0xFF, 0x80}).data(), 3));
          },
          [] {
-             uint8_t buf[1] = {9};
-             EXPECT_FALSE(TvManager::readFromFlashByAddr(0xFFFFFFF0u, 1, buf));
-             EXPECT_EQ(buf[0], 0);
+             EXPECT_FALSE(
+                 TvManager::writeToSpiFlashByBank(0xFE, blockOf({0x01, 0xFF, 0x80}).data(), 3));
          }},
-        {"writeToFlashByAddr", 80,
-         [](Parcel& p) {
-             for (int32_t w : {16, 1, 128}) p.writeInt32(w);
-         },
-         Reply::int32s({1}),
+        {"writeToSpiFlashByAddr", 54, words({4096, 3, 1, 255, 128}), Reply::int32s({28}),
          [](ITvManager& tv) {
-             uint8_t buf[1] = {0x80};
-             EXPECT_TRUE(tv.writeToFlashByAddr(16, 1, buf));
+             EXPECT_TRUE(tv.writeToSpiFlashByAddr(0x1000, 3, blockOf({0x01, 0xFF, 0x80}).data()));
          },
          [] {
-             uint8_t buf[1] = {0x80};
-             EXPECT_FALSE(TvManager::writeToFlashByAddr(16, 1, buf));
+             EXPECT_FALSE(
+                 TvManager::writeToSpiFlashByAddr(0x1000, 3, blockOf({0x01, 0xFF, 0x80}).data()));
          }},
-        {"readFromEeprom size 0", 55,
-         [](Parcel& p) {
-             p.writeInt32(7);
-             p.writeInt32(0);
-         },
-         Reply::int32s({1}),
+        {"readFromFlashByBank", 77, words({253, 2}), Reply::int32s({0x1FF, 0x17E, 29}),
+         readsBlock([](ITvManager& tv, uint8_t* b) { return tv.readFromFlashByBank(0xFD, b, 2); },
+                    {0xFF, 0x7E}),
+         readsBlockDefault([](uint8_t* b) { return TvManager::readFromFlashByBank(0xFD, b, 2); },
+                           2)},
+        {"writeToFlashByBank", 79, words({253, 2, 0xA1, 0xB2}), Reply::int32s({30}),
          [](ITvManager& tv) {
-             uint8_t buf[1] = {9};
-             EXPECT_TRUE(tv.readFromEeprom(7, buf, 0));
-             EXPECT_EQ(buf[0], 9) << "nothing stored";
+             EXPECT_TRUE(tv.writeToFlashByBank(0xFD, blockOf({0xA1, 0xB2}).data(), 2));
          },
          [] {
-             uint8_t buf[1] = {9};
-             EXPECT_FALSE(TvManager::readFromEeprom(7, buf, 0));
-             EXPECT_EQ(buf[0], 9);
+             EXPECT_FALSE(TvManager::writeToFlashByBank(0xFD, blockOf({0xA1, 0xB2}).data(), 2));
          }},
-        {"writeToEeprom", 56,
-         [](Parcel& p) {
-             for (int32_t w : {65535, 2, 1, 255}) p.writeInt32(w);
-         },
-         Reply::int32s({1}),
+        {"readFromFlashByAddr", 78, words({0xFFF0, 2}), Reply::int32s({0x80, 0x101, 31}),
+         readsBlock([](ITvManager& tv, uint8_t* b) { return tv.readFromFlashByAddr(0xFFF0, 2, b); },
+                    {0x80, 0x01}),
+         readsBlockDefault([](uint8_t* b) { return TvManager::readFromFlashByAddr(0xFFF0, 2, b); },
+                           2)},
+        {"writeToFlashByAddr", 80, words({0xE000, 2, 128, 127}), Reply::int32s({32}),
          [](ITvManager& tv) {
-             uint8_t buf[2] = {0x01, 0xFF};
-             EXPECT_TRUE(tv.writeToEeprom(0xFFFF, buf, 2));
+             EXPECT_TRUE(tv.writeToFlashByAddr(0xE000, 2, blockOf({0x80, 0x7F}).data()));
          },
          [] {
-             uint8_t buf[2] = {0x01, 0xFF};
-             EXPECT_FALSE(TvManager::writeToEeprom(0xFFFF, buf, 2));
+             EXPECT_FALSE(TvManager::writeToFlashByAddr(0xE000, 2, blockOf({0x80, 0x7F}).data()));
          }},
-        {"getLumoInterfaceCommand", 58, [](Parcel&) {}, Reply::with([](Parcel& p) {
-             p.writeString8(String8("cmd"));
-             p.writeInt32(1);
+        {"readFromEeprom", 55, words({65534, 3}), Reply::int32s({0x1E1, 0x2E2, 0x3E3, 33}),
+         readsBlock([](ITvManager& tv, uint8_t* b) { return tv.readFromEeprom(0xFFFE, b, 3); },
+                    {0xE1, 0xE2, 0xE3}),
+         readsBlockDefault([](uint8_t* b) { return TvManager::readFromEeprom(0xFFFE, b, 3); }, 3)},
+        {"writeToEeprom", 56, words({65535, 2, 1, 255}), Reply::int32s({34}),
+         [](ITvManager& tv) {
+             EXPECT_TRUE(tv.writeToEeprom(0xFFFF, blockOf({0x01, 0xFF}).data(), 2));
+         },
+         [] {
+             EXPECT_FALSE(TvManager::writeToEeprom(0xFFFF, blockOf({0x01, 0xFF}).data(), 2));
+         }},
+        {"getSarAdcLevel", 57, words({254}), Reply::int32s({0x1FF}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getSarAdcLevel(uint8_t(0xFE)), 255); },
+         [] { EXPECT_EQ(TvManager::getSarAdcLevel(uint8_t(0xFE)), 0); }},
+        {"getLumoInterfaceCommand", 58, nothing, Reply::with([](Parcel& p) {
+             p.writeString8(String8("icmd"));
+             p.writeInt32(35);
          }),
          [](ITvManager& tv) {
              String8 cmd("old");
              EXPECT_TRUE(tv.getLumoInterfaceCommand(cmd));
-             EXPECT_EQ(cmd, String8("cmd"));
+             EXPECT_EQ(cmd, String8("icmd"));
          },
          [] {
              String8 cmd("old");
              EXPECT_FALSE(TvManager::getLumoInterfaceCommand(cmd));
              EXPECT_EQ(cmd, String8());
          }},
+        {"setLumoInterfaceCommand", 59, strings({"scmd"}), Reply::int32s({36}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setLumoInterfaceCommand(String8("scmd"))); },
+         [] { EXPECT_FALSE(TvManager::setLumoInterfaceCommand(String8("scmd"))); }},
+        {"enableI2c", 60, words({-8}), Reply::int32s({}), [](ITvManager& tv) { tv.enableI2c(-8); },
+         [] { TvManager::enableI2c(-8); }},
+        {"disableI2c", 61, words({-9}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.disableI2c(-9); }, [] { TvManager::disableI2c(-9); }},
+        {"setEnvironmentPowerOnLogoMode", 62, words({-10}), Reply::int32s({37}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setEnvironmentPowerOnLogoMode(-10)); },
+         [] { EXPECT_FALSE(TvManager::setEnvironmentPowerOnLogoMode(-10)); }},
+        {"getEnvironmentPowerOnLogoMode", 63, nothing, Reply::int32s({0x789A}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnLogoMode(), 0x789A); },
+         [] { EXPECT_EQ(TvManager::getEnvironmentPowerOnLogoMode(), 0); }},
+        {"setEnvironmentPowerOnMusicMode", 64, words({-11}), Reply::int32s({38}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setEnvironmentPowerOnMusicMode(-11)); },
+         [] { EXPECT_FALSE(TvManager::setEnvironmentPowerOnMusicMode(-11)); }},
+        {"getEnvironmentPowerOnMusicMode", 65, nothing, Reply::int32s({0x89AB}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getEnvironmentPowerOnMusicMode(), 0x89AB); },
+         [] { EXPECT_EQ(TvManager::getEnvironmentPowerOnMusicMode(), 0); }},
+        {"disableLumoIr", 66, nothing, Reply::int32s({}),
+         [](ITvManager& tv) { tv.disableLumoIr(); }, [] { TvManager::disableLumoIr(); }},
+        {"set_source", 67, words({-12}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.set_source(-12); }, [] { TvManager::set_source(-12); }},
+        {"get_source", 68, nothing, Reply::int32s({0x9ABC}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.get_source(), 0x9ABC); },
+         [] { EXPECT_EQ(TvManager::get_source(), 0); }},
         {"setLumoCommonCommand", 69,
          [](Parcel& p) {
              p.writeString8(String8("TVEventListenerReady"));
              p.writeInt32(5);
          },
-         Reply::int32s({3, 1, -1, 0x18000}),
+         Reply::int32s({3, 0x10001, -1, 0x18000}),
          [](ITvManager& tv) {
              int32_t length = 5;
              int16_t* block = tv.setLumoCommonCommand(String8("TVEventListenerReady"), length);
              ASSERT_NE(block, nullptr);
              EXPECT_EQ(length, 3);
-             EXPECT_EQ(block[0], 1);
-             EXPECT_EQ(block[1], -1);
-             EXPECT_EQ(block[2], -32768);
+             EXPECT_EQ(std::vector<int16_t>(block, block + 3),
+                       (std::vector<int16_t>{1, -1, -32768}))
+                 << "the low 16 bits of each value";
          },
          [] {
-             int32_t length = 0;
+             int32_t length = 5;
              int16_t* block =
                  TvManager::setLumoCommonCommand(String8("TVEventListenerReady"), length);
              ASSERT_NE(block, nullptr);
              EXPECT_EQ(length, 0);
              EXPECT_TRUE(std::all_of(block, block + 256, [](int16_t v) { return v == 0; }));
          }},
-        {"setChannel", 75,
-         [](Parcel& p) {
-             p.writeInt32(300);
-             p.writeInt32(0);
-         },
-         Reply::int32s({5}), [](ITvManager& tv) { EXPECT_EQ(tv.setChannel(300, false), 1); },
-         [] { EXPECT_EQ(TvManager::setChannel(300, false), 0); }},
-        {"executeShellCmd", 83, [](Parcel& p) { p.writeString8(String8("ls")); },
-         Reply::int32s({127}),
-         [](ITvManager& tv) { EXPECT_EQ(tv.executeShellCmd(String8("ls")), 1); },
-         [] { EXPECT_EQ(TvManager::executeShellCmd(String8("ls")), 0); }},
-        {"getCompilerFlag", 84, [](Parcel& p) { p.writeString8(String8("flag")); },
-         stringReply("text"),
+        {"getCurrentMainInputSource", 70, nothing, Reply::int32s({300}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentMainInputSource(), 44) << "low 8 bits"; },
+         [] { EXPECT_EQ(TvManager::getCurrentMainInputSource(), 0); }},
+        {"getCurrentSubInputSource", 71, nothing, Reply::int32s({0x1FF}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentSubInputSource(), 255) << "low 8 bits"; },
+         [] { EXPECT_EQ(TvManager::getCurrentSubInputSource(), 0); }},
+        {"isSignalStable", 74, words({28}), Reply::int32s({39}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.isSignalStable(28)); },
+         [] { EXPECT_FALSE(TvManager::isSignalStable(28)); }},
+        {"setChannel", 75, words({65534, 1}), Reply::int32s({5}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.setChannel(uint16_t(0xFFFE), true), 1); },
+         [] { EXPECT_EQ(TvManager::setChannel(uint16_t(0xFFFE), true), 0); }},
+        {"isSupportModule", 82, words({-13}), Reply::int32s({40}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.isSupportModule(-13)); },
+         [] { EXPECT_FALSE(TvManager::isSupportModule(-13)); }},
+        {"executeShellCmd", 83, strings({"ls /"}), Reply::int32s({127}),
+         [](ITvManager& tv) { EXPECT_EQ(tv.executeShellCmd(String8("ls /")), 1); },
+         [] { EXPECT_EQ(TvManager::executeShellCmd(String8("ls /")), 0); }},
+        {"getCompilerFlag", 84, strings({"flag"}), stringReply("text"),
          [](ITvManager& tv) {
              String8 value("old");
              tv.getCompilerFlag(String8("flag"), value);
@@ -766,83 +616,61 @@ const std::vector<TvOpRow>& tvOpRows() {
              TvManager::getCompilerFlag(String8("flag"), value);
              EXPECT_EQ(value, String8());
          }},
-        {"getCurrentProgramSpecificInfo", 88, [](Parcel&) {}, Reply::with([](Parcel& p) {
+        {"setDPMSWakeUpEnable", 85, words({1}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.setDPMSWakeUpEnable(true); },
+         [] { TvManager::setDPMSWakeUpEnable(true); }},
+        {"getCurrentProgramSpecificInfo", 88, nothing, Reply::with([](Parcel& p) {
              p.writeString8(String8("News"));
-             // number, width, height, rate, interlace, service type, 3 letters,
-             // mode, type, valid, pid, aud type, mixAD, aac, aac level, video type,
-             // mheg, sub, ttx, cc, hd, ad, tracks, subs, aspect, genre, rating
-             for (int32_t w : {-1,
-                               0x10780,
-                               1080,
-                               50,
-                               1,
-                               7,
-                               int32_t('e'),
-                               int32_t('n'),
-                               0x167,
-                               1,
-                               2,
-                               3,
-                               0x10101,
-                               4,
-                               0,
-                               5,
-                               6,
-                               2,
-                               0,
-                               1,
-                               0,
-                               1,
-                               2,
-                               0,
-                               3,
-                               4,
-                               16,
-                               9,
-                               0x1FF}) {
-                 p.writeInt32(w);
-             }
+             for (const auto& w : kProgramWords) p.writeInt32(w.first);
          }),
          [](ITvManager& tv) {
-             DTV_SPECIFIC_PROGINFO info{};
-             info.m_sServiceName = String8("old");
+             DTV_SPECIFIC_PROGINFO info = filledProgram();
              tv.getCurrentProgramSpecificInfo(&info);
              EXPECT_EQ(info.m_sServiceName, String8("News"));
-             EXPECT_EQ(info.m_u32Number, 0xFFFFFFFFu);
-             EXPECT_EQ(info.m_u16Width, 1920) << "low 16 bits of 0x10780";
-             EXPECT_EQ(info.m_u16Height, 1080);
-             EXPECT_TRUE(info.m_bInterlace);
-             EXPECT_EQ(info.aISOLangInfo[0], 'e');
-             EXPECT_EQ(info.aISOLangInfo[2], 'g');
-             EXPECT_EQ(info.u16AudPID, 0x0101);
-             EXPECT_EQ(info.m_eVideoType, 2u);
-             EXPECT_TRUE(info.m_bHD) << "2 reads as true";
-             EXPECT_EQ(info.m_u8AudioTrackNum, 3);
-             EXPECT_EQ(info.m_u8SubtitleNum, 4);
-             EXPECT_EQ(info.m_enGenreType, 9u);
-             EXPECT_EQ(info.m_u8ParentalRating, 0xFF);
+             EXPECT_EQ(fieldsOf(info), programFields());
          },
          [] {
-             DTV_SPECIFIC_PROGINFO info{};
-             info.m_sServiceName = String8("old");
-             info.m_eVideoType = 5;
+             DTV_SPECIFIC_PROGINFO info = filledProgram();
              TvManager::getCurrentProgramSpecificInfo(&info);
              EXPECT_EQ(info.m_sServiceName, String8());
-             EXPECT_EQ(info.m_eVideoType, 0u);
+             EXPECT_EQ(fieldsOf(info), std::vector<int64_t>(29, 0));
          }},
-        {"getHdmiEdidVersionList", 89, [](Parcel&) {}, Reply::int32s({1, 2, -3}),
+        {"getHdmiEdidVersionList", 89, nothing, Reply::int32s({0x14, -0x20, 0x7FFFFFFF}),
          [](ITvManager& tv) {
-             int32_t v[3] = {};
+             int32_t v[3] = {7, 7, 7};
              tv.getHdmiEdidVersionList(v);
-             EXPECT_EQ(v[0], 1);
-             EXPECT_EQ(v[2], -3);
+             EXPECT_EQ(std::vector<int32_t>(v, v + 3),
+                       (std::vector<int32_t>{0x14, -0x20, 0x7FFFFFFF}));
          },
          [] {
              int32_t v[3] = {7, 7, 7};
              TvManager::getHdmiEdidVersionList(v);
-             EXPECT_EQ(v[0] | v[1] | v[2], 0);
+             EXPECT_EQ(std::vector<int32_t>(v, v + 3), std::vector<int32_t>(3, 0));
          }},
-        {"getHdmiTypeCPort", 102, [](Parcel&) {}, Reply::int32s({5, 6}),
+        {"setHdmiEdidVersion", 90, words({-14}), Reply::int32s({41}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setHdmiEdidVersion(-14)); },
+         [] { EXPECT_FALSE(TvManager::setHdmiEdidVersion(-14)); }},
+        {"enableEDIDAutoSwitch", 100, words({1}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.enableEDIDAutoSwitch(true); },
+         [] { TvManager::enableEDIDAutoSwitch(true); }},
+        {"getEDIDAutoSwitchStatus", 101, nothing, Reply::int32s({42}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.getEDIDAutoSwitchStatus()); },
+         [] { EXPECT_FALSE(TvManager::getEDIDAutoSwitchStatus()); }},
+        {"saveCurrentSystemState", 91, words({-16}), Reply::int32s({}),
+         [](ITvManager& tv) { tv.saveCurrentSystemState(0xFFFFFFF0u); },
+         [] { TvManager::saveCurrentSystemState(0xFFFFFFF0u); }},
+        {"getInputSourceLock", 92, words({-15}), Reply::int32s({43}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.getInputSourceLock(0xFFFFFFF1u)); },
+         [] { EXPECT_FALSE(TvManager::getInputSourceLock(0xFFFFFFF1u)); }},
+        {"setInputSourceLock", 93, words({1, -14}), Reply::int32s({44}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.setInputSourceLock(true, 0xFFFFFFF2u)); },
+         [] { EXPECT_FALSE(TvManager::setInputSourceLock(true, 0xFFFFFFF2u)); }},
+        {"resetInputSourceLock", 94, nothing, Reply::int32s({45}),
+         [](ITvManager& tv) { EXPECT_TRUE(tv.resetInputSourceLock()); },
+         [] { EXPECT_FALSE(TvManager::resetInputSourceLock()); }},
+        {"getHdmitxVersion", 95, nothing, stringReply("text"),
+         stringOut(&ITvManager::getHdmitxVersion), stringOutDefault(&TvManager::getHdmitxVersion)},
+        {"getHdmiTypeCPort", 102, nothing, Reply::int32s({5, 6}),
          [](ITvManager& tv) {
              Parcel reply;
              EXPECT_TRUE(tv.getHdmiTypeCPort(&reply));
@@ -853,21 +681,6 @@ const std::vector<TvOpRow>& tvOpRows() {
          [] {
              Parcel reply;
              EXPECT_FALSE(TvManager::getHdmiTypeCPort(&reply));
-         }},
-        {"resetForUsbUpgrade", 40,
-         [](Parcel& p) {
-             for (int32_t w : {0, 0, 0, 0, 1}) p.writeInt32(w);
-             p.writeString8(String8());
-         },
-         Reply::int32s({1}),
-         [](ITvManager& tv) {
-             TvUsbUpgradeCfg cfg{};
-             cfg.IsUpgradeConfig = true;
-             EXPECT_TRUE(tv.resetForUsbUpgrade(cfg));
-         },
-         [] {
-             TvUsbUpgradeCfg cfg{};
-             EXPECT_FALSE(TvManager::resetForUsbUpgrade(cfg));
          }},
     };
     return rows;

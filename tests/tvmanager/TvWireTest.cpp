@@ -98,6 +98,15 @@ TEST(TvProxy, ProfileBlockCountsOnlyWhenComplete) {
     EXPECT_EQ(block.m_u32CC_begin, 0x22222222u) << "short block leaves the record untouched";
 }
 
+TEST(TvProxy, EmptyByteBlockReadsOnlyTheResult) {
+    ProxyOver<ITvManager> over;
+    over.binder->setReply(55, Reply::int32s({2}));
+    uint8_t buf[1] = {9};
+    EXPECT_TRUE(over.proxy->readFromEeprom(7, buf, 0));
+    EXPECT_TRUE(isCall(over.binder->lastCall(), 55, ITvManager::descriptor, {7, 0}));
+    EXPECT_EQ(buf[0], 9) << "nothing stored";
+}
+
 // ---- stub side ----
 
 // Proxy -> real stub in one process, the stub's binder standing in for a
