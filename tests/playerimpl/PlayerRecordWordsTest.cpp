@@ -492,6 +492,12 @@ const ReplyRecord kDemodDvbc = rawReply<Dtv_Demod_DVBC_info>(
     RawSample<Dtv_Demod_DVBC_info>({5, 6, 7, 15, 21, 26, 27, 37},
                                    {offsetof(Dtv_Demod_DVBC_info, bSpecInv)},
                                    {offsetof(Dtv_Demod_DVBC_info, bSerialTS)}));
+// The two flags the other way round: a flag lost on the way shows in one of the two.
+const ReplyRecord kDemodDvbcFlagsExchanged = rawReply<Dtv_Demod_DVBC_info>(
+    105, [](IPlayerImpl& p, Dtv_Demod_DVBC_info* v) { return p.GetDemodDVBCInfo(v); },
+    RawSample<Dtv_Demod_DVBC_info>({5, 6, 7, 15, 21, 26, 27, 37},
+                                   {offsetof(Dtv_Demod_DVBC_info, bSerialTS)},
+                                   {offsetof(Dtv_Demod_DVBC_info, bSpecInv)}));
 
 // A record in a request: the real proxy's call and the words after the
 // token; what the real stub hands the service of exactly these words.
@@ -653,8 +659,12 @@ LUMO_RAW_WORDS_TEST(Dtv_Demod_Version, Written) { expectStubWrites(kDemodVersion
 LUMO_RAW_WORDS_TEST(Dtv_Demod_Version, Read) { expectProxyReads(kDemodVersion); }
 LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBT_info, Written) { expectStubWrites(kDemodDvbt); }
 LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBT_info, Read) { expectProxyReads(kDemodDvbt); }
-LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBC_info, Written) { expectStubWrites(kDemodDvbc); }
-LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBC_info, Read) { expectProxyReads(kDemodDvbc); }
+LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBC_info, Written) {
+    for (const ReplyRecord* r : {&kDemodDvbc, &kDemodDvbcFlagsExchanged}) expectStubWrites(*r);
+}
+LUMO_RAW_WORDS_TEST(Dtv_Demod_DVBC_info, Read) {
+    for (const ReplyRecord* r : {&kDemodDvbc, &kDemodDvbcFlagsExchanged}) expectProxyReads(*r);
+}
 
 // Satellite and transponder records travel in replies and in requests.
 LUMO_RAW_WORDS_TEST(Dtv_DVBS_Satellite_Info, Written) {
