@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <log/log.h>
@@ -101,10 +102,10 @@ TEST(TvProxy, ProfileBlockCountsOnlyWhenComplete) {
 TEST(TvProxy, EmptyByteBlockReadsOnlyTheResult) {
     ProxyOver<ITvManager> over;
     over.binder->setReply(55, Reply::int32s({2}));
-    uint8_t buf[1] = {9};
-    EXPECT_TRUE(over.proxy->readFromEeprom(7, buf, 0));
+    std::vector<uint8_t> buf(16, 9);  // room for a size mistaken for the index
+    EXPECT_TRUE(over.proxy->readFromEeprom(7, buf.data(), 0));
     EXPECT_TRUE(isCall(over.binder->lastCall(), 55, ITvManager::descriptor, {7, 0}));
-    EXPECT_EQ(buf[0], 9) << "nothing stored";
+    EXPECT_EQ(buf, std::vector<uint8_t>(16, 9)) << "nothing stored";
 }
 
 // ---- stub side ----
@@ -295,13 +296,19 @@ TEST(TvStub, RecordsBlocksAndOutValuesRoundTrip) {
     EXPECT_FALSE(tv.getProfileValue(&profile));
     EXPECT_EQ(profile.m_u32SC_unmute, 0u);
 
-    uint8_t buf[3] = {};
+    // Room for any size a place mistaken for it could name.
+    std::vector<uint8_t> space(65536);
+    uint8_t* buf = space.data();
     EXPECT_TRUE(tv.readFromEeprom(0xFFFF, buf, 3));
     EXPECT_EQ(rt.stub->last, "readFromEeprom(65535,3)");
     EXPECT_EQ(buf[2], 0xF2);
     EXPECT_TRUE(tv.readFromSpiFlashByBank(0xFE, buf, 2));
     EXPECT_EQ(rt.stub->last, "readFromSpiFlashByBank(254,2)");
-    uint8_t out[3] = {0x01, 0xFF, 0x80};
+    std::vector<uint8_t> outSpace(65536);
+    uint8_t* out = outSpace.data();
+    out[0] = 0x01;
+    out[1] = 0xFF;
+    out[2] = 0x80;
     EXPECT_TRUE(tv.writeToSpiFlashByAddr(0x1000, 3, out));
     EXPECT_EQ(rt.stub->last, "writeToSpiFlashByAddr(4096,3,1,255,128)");
     EXPECT_TRUE(tv.writeToFlashByBank(9, out, 1));
