@@ -495,19 +495,21 @@ TEST(PictureWire, VideoPathMotionAndPanelSignalCarryTheirValues) {
          [](P& p) { EXPECT_TRUE(p.setxvYCCEnable(true, -2)); },
          {1, -2},
          {1, -2}},
-        {"GetMfcDemoMode",
+        {"GetMfcDemoMode",  // the flag false beside a true result
          121,
          1,
          [](P& p) {
              int8_t mode = 0;
-             bool reverse = false;
+             bool reverse = true;
              EXPECT_TRUE(p.GetMfcDemoMode(&mode, &reverse));
              EXPECT_EQ(mode, -3);
-             EXPECT_TRUE(reverse);
+             EXPECT_FALSE(reverse);
          },
          {},
          {},
-         {-3, 1}},
+         {-3, 0},
+         nullptr,
+         {-3, 0, 1}},
         {"GetMfcDemoMode from a service that sets nothing",
          121,
          0,
