@@ -1236,24 +1236,24 @@ TEST_F(PictureFacade, EventsReachTheirListenerOperations) {
     back->notify(9, 9, 9);  // no listener: dropped
     sp<ListenerDouble> listener = new ListenerDouble();
     EXPECT_EQ(pm->setListener(listener), NO_ERROR);
-    back->notify(1, 2, 3);
-    back->PostEvent_Template(4, 5, 6);
-    back->PostEvent_SetAspectratio(7, 8);
-    back->PostEvent_4K2KPhotoDisablePip(1, 0);
-    back->PostEvent_4K2KPhotoDisablePop(2, 0);
-    back->PostEvent_4K2KPhotoDisableDualview(3, 0);
-    back->PostEvent_4K2KPhotoDisableTravelingmode(4, 0);
+    back->notify(0x11, 0x12, 0x13);
+    back->PostEvent_Template(0x21, 0x22, 0x23);
+    back->PostEvent_SetAspectratio(0x31, 0x32);
+    back->PostEvent_4K2KPhotoDisablePip(0x41, 0x42);
+    back->PostEvent_4K2KPhotoDisablePop(0x51, 0x52);
+    back->PostEvent_4K2KPhotoDisableDualview(0x61, 0x62);
+    back->PostEvent_4K2KPhotoDisableTravelingmode(0x71, 0x72);
     EXPECT_EQ(pm->setListener(nullptr), NO_ERROR);
     back->notify(9, 9, 9);
     capture.take();
     EXPECT_EQ(listener->events(), (std::vector<Event>{
-                                      {"notify", {1, 2, 3}},
-                                      {"PostEvent_Template", {4, 5, 6}},
-                                      {"PostEvent_SetAspectratio", {7, 8}},
-                                      {"PostEvent_4K2KPhotoDisablePip", {1, 0}},
-                                      {"PostEvent_4K2KPhotoDisablePop", {2, 0}},
-                                      {"PostEvent_4K2KPhotoDisableDualview", {3, 0}},
-                                      {"PostEvent_4K2KPhotoDisableTravelingmode", {4, 0}},
+                                      {"notify", {0x11, 0x12, 0x13}},
+                                      {"PostEvent_Template", {0x21, 0x22, 0x23}},
+                                      {"PostEvent_SetAspectratio", {0x31, 0x32}},
+                                      {"PostEvent_4K2KPhotoDisablePip", {0x41, 0x42}},
+                                      {"PostEvent_4K2KPhotoDisablePop", {0x51, 0x52}},
+                                      {"PostEvent_4K2KPhotoDisableDualview", {0x61, 0x62}},
+                                      {"PostEvent_4K2KPhotoDisableTravelingmode", {0x71, 0x72}},
                                   }));
 }
 
