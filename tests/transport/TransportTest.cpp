@@ -499,20 +499,46 @@ TEST_F(TransportTest, PeerKeepsALocalObjectAliveUntilItDropsOrDies) {
     EXPECT_TRUE(waitUntil([&] { return destroyed2.load(); }));
 }
 
-// What the service drops while serving a call is let go by the time the call
-// returns: the releases come with the reply, not later through the pool.
-TEST_F(TransportTest, ACallersObjectDroppedDuringTheCallIsReleasedWithTheReply) {
-    for (int i = 0; i < 20; ++i) {
-        std::atomic<bool> destroyed{false};
+// Records which thread let it go.
+class Marked : public BBinder {
+public:
+    struct Seen {
+        std::atomic<bool> gone{false};
+        std::atomic<pthread_t> by{};
+    };
+    explicit Marked(Seen* seen) : mSeen(seen) {}
+    ~Marked() override {
+        mSeen->by = pthread_self();
+        mSeen->gone = true;
+    }
+
+private:
+    Seen* mSeen;
+};
+
+// What the service lets go of once it answered a call comes back with its
+// next reply, taken by the calling thread, and through the pool when no call
+// follows.
+TEST_F(TransportTest, ObjectsTheServiceDropsAreReleasedWithItsNextReply) {
+    constexpr int kCalls = 20;
+    std::vector<Marked::Seen> seen(kCalls);
+    int withReply = 0;
+    for (int i = 0; i < kCalls; ++i) {
         {
-            sp<IBinder> cb = new Callback(&destroyed);
+            sp<IBinder> cb = new Marked(&seen[i]);
             Parcel data, reply;
             data.writeStrongBinder(cb);
             ASSERT_EQ(call(IS_OPS, data, &reply), OK);
             ASSERT_EQ(reply.readInt32(), 0);
         }
-        ASSERT_TRUE(destroyed) << "call " << i;
+        if (i > 0 && seen[i - 1].gone && pthread_equal(seen[i - 1].by, pthread_self())) ++withReply;
     }
+    for (int i = 0; i < kCalls; ++i)
+        ASSERT_TRUE(waitUntil([&] { return seen[i].gone.load(); })) << "object " << i;
+    // Nearly all: a pool thread that left the connection between two calls
+    // sends what it holds the usual way.
+    EXPECT_GE(withReply, (kCalls - 1) * 3 / 4);
+
     // A kept one stays.
     std::atomic<bool> kept{false};
     {
@@ -526,6 +552,7 @@ TEST_F(TransportTest, ACallersObjectDroppedDuringTheCallIsReleasedWithTheReply) 
     ASSERT_EQ(call(DROP, data, &reply), OK);
     EXPECT_TRUE(waitUntil([&] { return kept.load(); }));
 }
+
 TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     // Ours, written there.
     sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");

@@ -235,6 +235,16 @@ struct ChainEntry {
 // Beyond this many bytes of releases, the rest go the usual way.
 constexpr size_t kMaxRidingReleases = 64 * 1024;
 
+// The pool connection whose call this thread has just answered, while the
+// call's request and reply are let go: releases to its peer wait there for
+// the next reply on it (Runtime::flushDeferred sends them otherwise).
+thread_local Link* tAnswered = nullptr;
+
+void appendRelease(std::vector<uint8_t>* to, const FrameHeader& h) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&h);
+    to->insert(to->end(), b, b + sizeof h);
+}
+
 ChainEntry* chainEntryFor(const std::string& peer) {
     for (auto it = tChain.rbegin(); it != tChain.rend(); ++it)
         if ((*it)->link->peer == peer) return *it;
@@ -686,10 +696,19 @@ void Runtime::sendRelease(const std::string& owner, uint64_t id, uint32_t count)
     h.code = count;
     ChainEntry* riding = chainEntryFor(owner);
     if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
-        const auto* b = reinterpret_cast<const uint8_t*>(&h);
-        riding->releases.insert(riding->releases.end(), b, b + sizeof h);
+        appendRelease(&riding->releases, h);
         return;
     }
+    if (tAnswered != nullptr && tAnswered->peer == owner &&
+        tAnswered->deferred.size() < kMaxRidingReleases) {
+        appendRelease(&tAnswered->deferred, h);
+        return;
+    }
+    postRelease(owner, h);
+}
+
+// On the owner's watch connection, read by its pool.
+void Runtime::postRelease(const std::string& owner, const FrameHeader& h) {
     std::shared_ptr<Peer> peer;
     {
         std::lock_guard<std::mutex> g(mLock);
@@ -1517,6 +1536,7 @@ void Runtime::serve(ServerConn* c) {
         if (n == -EPROTO) {
             lumo::logPrint(ANDROID_LOG_ERROR, kTag,
                            "too many descriptors from pid %d; disconnected", static_cast<int>(c->pid));
+            flushDeferred(*c);
             closeServer(c);
             return;
         }
@@ -1530,6 +1550,7 @@ void Runtime::serve(ServerConn* c) {
                 closeAll(f.fds);
                 lumo::logPrint(ANDROID_LOG_ERROR, kTag,
                                "malformed frame from pid %d; disconnected", static_cast<int>(c->pid));
+                flushDeferred(*c);
                 closeServer(c);
                 return;
             }
@@ -1541,6 +1562,7 @@ void Runtime::serve(ServerConn* c) {
             }
         }
         if (eof) {
+            flushDeferred(*c);
             if (c->dropped.load())
                 dropServer(c);
             else
@@ -1548,6 +1570,7 @@ void Runtime::serve(ServerConn* c) {
             return;
         }
         if (!charge(c)) {
+            flushDeferred(*c);
             dropServer(c);
             return;
         }
@@ -1562,6 +1585,8 @@ void Runtime::serve(ServerConn* c) {
         setDelivering(true);
         if (n == -EWOULDBLOCK) n = -EAGAIN;
     }
+    // Releases still waiting for a reply go the usual way.
+    flushDeferred(*c);
     rearm(c);
 }
 
@@ -1590,7 +1615,18 @@ void Runtime::sendReply(Link& l, status_t status, const Parcel* reply,
     sendOn(l, h, h.dataLen ? reply->data() : nullptr, records, fds, lead);
 }
 
-bool Runtime::serveTransaction(Link& l, Frame& f) {
+void Runtime::flushDeferred(Link& l) {
+    if (l.deferred.empty()) return;
+    std::vector<uint8_t> pending;
+    pending.swap(l.deferred);
+    for (size_t at = 0; at + sizeof(FrameHeader) <= pending.size(); at += sizeof(FrameHeader)) {
+        FrameHeader h;
+        memcpy(&h, pending.data() + at, sizeof h);
+        postRelease(l.peer, h);
+    }
+}
+
+bool Runtime::serveTransaction(Link& l, Frame& f, bool deferReleases) {
     const FrameHeader& h = f.header;
     bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
     // Only what the peer holds a reference to (or the context object).
@@ -1617,14 +1653,27 @@ bool Runtime::serveTransaction(Link& l, Frame& f) {
         ts->mCallingUid = savedUid;
         return true;
     }
-    ChainEntry chain(&l);
-    status_t st = target->transact(h.code, data, &reply, h.flags);
-    ts->mCallingPid = savedPid;
-    ts->mCallingUid = savedUid;
-    // The request's objects go first, so that their releases ride the reply.
+    {
+        ChainEntry chain(&l);
+        status_t st = target->transact(h.code, data, &reply, h.flags);
+        ts->mCallingPid = savedPid;
+        ts->mCallingUid = savedUid;
+        // Releases of the peer's objects dropped meanwhile, and those left
+        // from its last call, go ahead of the reply in the same write.
+        std::vector<uint8_t>& lead = chain.releases;
+        if (!l.deferred.empty()) {
+            lead.insert(lead.begin(), l.deferred.begin(), l.deferred.end());
+            l.deferred.clear();
+        }
+        sendReply(l, st < 0 ? st : OK, st < 0 ? nullptr : &reply, lead.empty() ? nullptr : &lead);
+    }
+    // The request and reply go after the reply is out; on a pool connection
+    // the releases this makes wait for the next reply.
+    Link* saved = tAnswered;
+    tAnswered = deferReleases ? &l : nullptr;
     data.freeData();
-    sendReply(l, st < 0 ? st : OK, st < 0 ? nullptr : &reply,
-              chain.releases.empty() ? nullptr : &chain.releases);
+    reply.freeData();
+    tAnswered = saved;
     return true;
 }
 
@@ -1673,7 +1722,7 @@ bool Runtime::handleFrame(ServerConn* c, Frame& f) {
     }
     switch (h.type) {
         case kFrameTransaction:
-            return serveTransaction(*c, f);
+            return serveTransaction(*c, f, true);
         case kFrameAcquire:
             serveAcquire(*c, h);
             return true;

@@ -53,6 +53,8 @@ struct Link {
     uint64_t heldId = 0;
     uint64_t heldGen = ~uint64_t(0);
     wp<IBinder> held;
+    // Releases to the peer that wait for the next reply on this link.
+    std::vector<uint8_t> deferred;
 };
 
 // A connection this thread opened to a peer for its own calls: it writes the
@@ -160,7 +162,11 @@ private:
                 const std::vector<uint8_t>& records, const std::vector<int>& fds,
                 const std::vector<uint8_t>* lead = nullptr);
     // A transaction from the peer of `l`; false when it is malformed.
-    bool serveTransaction(Link& l, Frame& f);
+    // deferReleases: l is a pool connection, whose serving thread sends what
+    // l.deferred holds (flushDeferred) before it leaves l.
+    bool serveTransaction(Link& l, Frame& f, bool deferReleases = false);
+    void flushDeferred(Link& l);
+    void postRelease(const std::string& owner, const FrameHeader& h);
     // Takes a reference for the peer of `l` and answers.
     void serveAcquire(Link& l, const FrameHeader& h);
 
