@@ -1511,6 +1511,7 @@ Runtime::ServerConn* Runtime::passShare(pid_t pid) {
 }
 
 void Runtime::closeServer(ServerConn* c) {
+    flushDeferred(*c);  // its peer may live on
     {
         std::lock_guard<std::mutex> g(mLoadLock);
         auto it = mLoads.find(c->pid);
@@ -1536,7 +1537,6 @@ void Runtime::serve(ServerConn* c) {
         if (n == -EPROTO) {
             lumo::logPrint(ANDROID_LOG_ERROR, kTag,
                            "too many descriptors from pid %d; disconnected", static_cast<int>(c->pid));
-            flushDeferred(*c);
             closeServer(c);
             return;
         }
@@ -1550,7 +1550,6 @@ void Runtime::serve(ServerConn* c) {
                 closeAll(f.fds);
                 lumo::logPrint(ANDROID_LOG_ERROR, kTag,
                                "malformed frame from pid %d; disconnected", static_cast<int>(c->pid));
-                flushDeferred(*c);
                 closeServer(c);
                 return;
             }
@@ -1562,7 +1561,6 @@ void Runtime::serve(ServerConn* c) {
             }
         }
         if (eof) {
-            flushDeferred(*c);
             if (c->dropped.load())
                 dropServer(c);
             else
@@ -1570,7 +1568,6 @@ void Runtime::serve(ServerConn* c) {
             return;
         }
         if (!charge(c)) {
-            flushDeferred(*c);
             dropServer(c);
             return;
         }
