@@ -1,6 +1,7 @@
 // The binder layer beside a raw Unix-socket request/reply doing the same work
 // between the same two processes, in one run. Each measure takes nine
-// repetitions; a repetition is eight rounds of one short batch per side, the
+// repetitions, each against a fresh server process from a fresh client
+// thread; a repetition is eight rounds of one short batch per side, the
 // order alternating from round to round, so that both sides sample the same
 // state of the machine. Per repetition each side's figure is the median of its
 // batches and the ratio is theirs; the report gives the medians over the
@@ -221,8 +222,6 @@ void serveRaw(int fd) {
     close(fd);
 }
 
-std::string serviceName() { return "bench.echo." + std::to_string(getpid()); }
-
 }  // namespace
 
 // argv[1]: raw socket path, argv[2]: service name.
@@ -251,30 +250,39 @@ std::string binderDir() {
     return env != nullptr ? env : "";
 }
 
+// The server child, raw socket and service. Each repetition gets a fresh one
+// (freshPeer), with fresh threads on both sides.
 struct Peer {
     std::unique_ptr<lumo::test::ChildProcess> child;
     std::string rawPath;
     sp<IBinder> binder;
 };
 
-Peer& peer() {
-    static Peer* p = [] {
-        auto* pr = new Peer;
-        pr->rawPath = binderDir() + "/bench-raw-" + std::to_string(getpid()) + ".sock";
-        std::string name = serviceName();
-        pr->child = lumo::test::ChildProcess::startRole("bench_server", {pr->rawPath, name});
-        bool up = lumo::test::waitUntil([&] {
-            pr->binder = defaultServiceManager()->checkService(String16(name.c_str()));
-            return pr->binder != nullptr;
-        });
-        if (!up) {
-            fprintf(stderr, "bench server did not come up\n");
-            abort();
-        }
-        ProcessState::self()->startThreadPool();  // for the references it takes
-        return pr;
-    }();
-    return *p;
+Peer* gPeer = nullptr;
+
+Peer& peer() { return *gPeer; }
+
+void freshPeer() {
+    static int generation = 0;
+    ++generation;
+    auto* pr = new Peer;
+    std::string tag = std::to_string(getpid()) + "." + std::to_string(generation);
+    pr->rawPath = binderDir() + "/bench-raw-" + tag + ".sock";
+    std::string name = "bench.echo." + tag;
+    pr->child = lumo::test::ChildProcess::startRole("bench_server", {pr->rawPath, name});
+    bool up = lumo::test::waitUntil([&] {
+        pr->binder = defaultServiceManager()->checkService(String16(name.c_str()));
+        return pr->binder != nullptr;
+    });
+    if (!up) {
+        fprintf(stderr, "bench server did not come up\n");
+        abort();
+    }
+    if (gPeer != nullptr) {
+        unlink(gPeer->rawPath.c_str());
+        delete gPeer;  // kills the child
+    }
+    gPeer = pr;
 }
 
 int connectRaw() {
@@ -403,12 +411,28 @@ struct Pair {
     double ratio;
 };
 
-// kRepetitions repetitions of `rounds` rounds; a round runs `batch` (one
-// batch, microseconds per call) once per side, the side going first
-// alternating.
-Pair measure(const std::function<double(bool layer)>& batch, int rounds = kRounds) {
-    std::vector<double> layer, raw, ratio;
-    for (int r = 0; r < kRepetitions; ++r) {
+// Calls per batch so that one takes about `target`.
+int callsFor(const std::function<void()>& op,
+             std::chrono::microseconds target = kBatchTarget) {
+    for (int i = 0; i < 3; ++i) op();  // warm up
+    double us = timeCalls(op, 5);
+    return std::max(5, int(double(target.count()) / std::max(us, 0.1)));
+}
+
+// One repetition, run against a fresh server process from a fresh thread:
+// where a set of threads happens to run sways a whole run on a virtual
+// machine, so each repetition samples that anew, for both sides alike.
+// `setup` prepares the repetition (batch sizes, warm-up) and returns the
+// batch: one batch of a side, microseconds per call. The repetition is
+// `rounds` rounds of one batch per side, the side going first alternating;
+// its figures are the median batch of each side.
+using Batch = std::function<double(bool layer)>;
+
+std::pair<double, double> repetition(const std::function<Batch()>& setup, int rounds, int r) {
+    freshPeer();
+    std::pair<double, double> result;
+    std::thread([&] {
+        Batch batch = setup();
         std::vector<double> l, w;
         for (int k = 0; k < rounds; ++k) {
             bool layerFirst = (r * rounds + k) % 2 == 0;
@@ -417,19 +441,23 @@ Pair measure(const std::function<double(bool layer)>& batch, int rounds = kRound
             l.push_back(layerFirst ? first : second);
             w.push_back(layerFirst ? second : first);
         }
-        layer.push_back(median(l));
-        raw.push_back(median(w));
-        ratio.push_back(layer.back() / raw.back());
-    }
-    return {median(layer), median(raw), median(ratio)};
+        result = {median(l), median(w)};
+        close(rawFd());
+    }).join();
+    return result;
 }
 
-// Calls per batch so that one takes about kBatchTarget.
-int callsFor(const std::function<void()>& op) {
-    for (int i = 0; i < 3; ++i) op();  // warm up
-    double us = timeCalls(op, 5);
-    double target = std::chrono::duration<double, std::micro>(kBatchTarget).count();
-    return std::max(5, int(target / std::max(us, 0.1)));
+// kRepetitions repetitions; the medians of both sides' figures and of the
+// per-repetition ratio.
+Pair measure(const std::function<Batch()>& setup, int rounds = kRounds) {
+    std::vector<double> layer, raw, ratio;
+    for (int r = 0; r < kRepetitions; ++r) {
+        auto [l, w] = repetition(setup, rounds, r);
+        layer.push_back(l);
+        raw.push_back(w);
+        ratio.push_back(l / w);
+    }
+    return {median(layer), median(raw), median(ratio)};
 }
 
 void report(benchmark::State& state, const Pair& p) {
@@ -441,8 +469,10 @@ void report(benchmark::State& state, const Pair& p) {
 void pairOf(benchmark::State& state, const std::function<void()>& layerOp,
             const std::function<void()>& rawOp) {
     for (auto _ : state) {
-        int n = std::max(callsFor(layerOp), callsFor(rawOp));
-        report(state, measure([&](bool layer) { return timeCalls(layer ? layerOp : rawOp, n); }));
+        report(state, measure([&]() -> Batch {
+                   int n = std::max(callsFor(layerOp), callsFor(rawOp));
+                   return [&, n](bool layer) { return timeCalls(layer ? layerOp : rawOp, n); };
+               }));
     }
 }
 
@@ -471,9 +501,12 @@ void BM_Oneway(benchmark::State& state) {
         layer ? layerEcho(none) : rawEcho(none);
     };
     for (auto _ : state) {
-        int n = std::max(callsFor([&] { burst(true); }), callsFor([&] { burst(false); }));
-        report(state, measure([&](bool layer) {
-                   return timeCalls([&] { burst(layer); }, n) / kBurst;
+        report(state, measure([&]() -> Batch {
+                   int n = std::max(callsFor([&] { burst(true); }),
+                                    callsFor([&] { burst(false); }));
+                   return [&, n](bool layer) {
+                       return timeCalls([&] { burst(layer); }, n) / kBurst;
+                   };
                }));
     }
 }
@@ -491,8 +524,8 @@ BENCHMARK(BM_OneDescriptor)->Iterations(1);
 void BM_SharedMemoryBlock(benchmark::State& state) { pairOf(state, layerShm, rawShm); }
 BENCHMARK(BM_SharedMemoryBlock)->Iterations(1);
 
-// Threads that keep their connections across repetitions and run a batch of
-// calls each when told.
+// Threads that run a batch of calls each when told, each on its own
+// connections.
 class Workers {
 public:
     explicit Workers(int n) {
@@ -562,15 +595,22 @@ void BM_Threads(benchmark::State& state) {
     std::function<void()> layerOp = [&] { layerEcho(none); };
     std::function<void()> rawOp = [&] { rawEcho(none); };
     for (auto _ : state) {
-        Workers workers(threads);
-        workers.run(layerOp, 20);  // connects, and starts the server's threads
-        workers.run(rawOp, 20);
-        // Batches of twice the usual length: waking the threads takes time.
-        double target = std::chrono::duration<double, std::micro>(kBatchTarget).count() * 2;
-        int calls = std::max(20, int(target / (workers.run(layerOp, 20) / 20)));
-        report(state, measure([&](bool layer) {
-                   return workers.run(layer ? layerOp : rawOp, calls) / (double(calls) * threads);
+        std::unique_ptr<Workers> workers;
+        report(state, measure([&]() -> Batch {
+                   workers = std::make_unique<Workers>(threads);
+                   workers->run(layerOp, 20);  // connects, and starts the server's threads
+                   workers->run(rawOp, 20);
+                   // Batches of twice the usual length: waking the threads
+                   // takes time.
+                   double us = workers->run(layerOp, 20) / 20;
+                   double target = std::chrono::duration<double, std::micro>(kBatchTarget).count() * 2;
+                   int calls = std::max(20, int(target / us));
+                   return [&, calls](bool layer) {
+                       return workers->run(layer ? layerOp : rawOp, calls) /
+                              (double(calls) * threads);
+                   };
                }));
+        workers.reset();
     }
 }
 BENCHMARK(BM_Threads)->ArgName("threads")->Arg(1)->Arg(4)->Arg(16)->Iterations(1);
@@ -581,11 +621,13 @@ BENCHMARK(BM_Threads)->ArgName("threads")->Arg(1)->Arg(4)->Arg(16)->Iterations(1
 void BM_Gap30ms(benchmark::State& state) {
     std::vector<uint8_t> none;
     for (auto _ : state) {
-        layerEcho(none);
-        rawEcho(none);
-        report(state, measure([&](bool layer) {
-                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                   return timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1);
+        report(state, measure([&]() -> Batch {
+                   layerEcho(none);
+                   rawEcho(none);
+                   return [&](bool layer) {
+                       std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                       return timeCalls([&] { layer ? layerEcho(none) : rawEcho(none); }, 1);
+                   };
                }, kRounds * 2));
     }
 }
@@ -604,9 +646,12 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, tabular.data());
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
-    peer();
+    ProcessState::self()->startThreadPool();  // for the references the servers take
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    unlink(peer().rawPath.c_str());
+    if (gPeer != nullptr) {
+        unlink(gPeer->rawPath.c_str());
+        delete gPeer;
+    }
     return 0;
 }
