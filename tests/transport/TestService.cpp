@@ -167,6 +167,20 @@ protected:
                 return reply->writeInt64(static_cast<const uint8_t*>(b->unsecurePointer()) -
                                          static_cast<const uint8_t*>(a->unsecurePointer()));
             }
+            case SHM_TWICE: {
+                sp<IBinder> block = data.readStrongBinder();
+                int32_t size = 0;
+                for (int i = 0; i < 2; ++i) {
+                    // Each interface goes before the next is made.
+                    sp<IMemory> mem = interface_cast<IMemory>(block);
+                    auto* p = mem != nullptr ? static_cast<uint8_t*>(mem->unsecurePointer())
+                                             : nullptr;
+                    if (p == nullptr) return NO_MEMORY;
+                    for (size_t k = 0; k < mem->size(); ++k) p[k] += 1;
+                    size = int32_t(mem->size());
+                }
+                return reply->writeInt32(size);
+            }
             default:
                 return BBinder::onTransact(code, data, reply, flags);
         }

@@ -30,6 +30,7 @@ enum Code : uint32_t {
     SHM_MAKE,       // replies an IMemory of its own (100 bytes of 0x5a), kept
     SHM_SUM,        // replies the sum of the bytes of the kept IMemory
     SHM_SPAN,       // IMemory a, b: replies int64 pointer(b) - pointer(a)
+    SHM_TWICE,      // IMemory: SHM_TOUCH through two interfaces in turn, replies size
     SLOW_IN_ORDER,  // int32 i (sent one-way): sleeps 50 us, counts i when it is the next
     IN_ORDER,       // replies how many SLOW_IN_ORDER came in order, and how many not
 };

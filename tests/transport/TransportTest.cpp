@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <cstring>
 #include <chrono>
 #include <thread>
@@ -641,6 +642,33 @@ TEST_F(TransportTest, ABlockArrivesWithItsHeapMappedOncePerProcess) {
     EXPECT_EQ(heap->queries.load(), 0);
     EXPECT_EQ(first->queries.load(), 0);
     EXPECT_EQ(second->queries.load(), 0);
+}
+
+// Mappings in process `pid` of the shared memory named `name`.
+int mappingsOf(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("memfd:" + name + " ") != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(TransportTest, AHeapStaysMappedWhileABlockOfItLivesThere) {
+    sp<CountedHeap> heap = new CountedHeap(2 * 4096, 0, "kept");
+    sp<CountedBlock> block = new CountedBlock(heap, 4096 + 8, 16);
+    Parcel data, reply;
+    data.writeStrongBinder(IInterface::asBinder(block));
+    ASSERT_EQ(call(SHM_TWICE, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 16);
+    auto* base = static_cast<uint8_t*>(heap->getBase());
+    EXPECT_EQ(base[4096 + 8], 2);
+    EXPECT_EQ(base[4096 + 23], 2);
+    EXPECT_EQ(base[4096 + 24], 0);
+    // The second interface found the first one's mapping, asking nothing.
+    EXPECT_EQ(heap->queries.load(), 0);
+    EXPECT_EQ(block->queries.load(), 0);
+    // The mapping goes with the block.
+    EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "kept") == 0; }));
 }
 
 // Child: a callback held by the service gets nothing before the pool runs.

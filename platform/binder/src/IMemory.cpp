@@ -21,7 +21,8 @@ void* const kNoMap = MAP_FAILED;
 
 // Maps the remote heap on first use, with the descriptor that came with one
 // of its blocks, else the one a HEAP_ID request returns: one mapping per
-// process and heap while any proxy of its blocks holds it.
+// process and heap, kept (by the handover table) while the heap's proxy
+// lives, which every block of it known here holds.
 class BpMemoryHeap : public BpInterface<IMemoryHeap> {
 public:
     explicit BpMemoryHeap(const sp<IBinder>& impl) : BpInterface<IMemoryHeap>(impl) {}
@@ -50,9 +51,12 @@ public:
 
 private:
     void fetch() const;
+    // Maps the heap and hands the mapping to the table; false on failure.
+    bool map(transport::HeapMapping* out) const;
 
     mutable std::mutex mLock;
     mutable bool mFetched = false;
+    mutable bool mOwnsMapping = false;
     mutable int mFd = -1;
     mutable void* mBase = kNoMap;
     mutable size_t mSize = 0;
@@ -78,15 +82,26 @@ BpMemoryHeap::~BpMemoryHeap() {
         auto it = heapCache().find(remote());
         if (it != heapCache().end() && it->second.unsafe_get() == this) heapCache().erase(it);
     }
-    if (mBase != kNoMap) munmap(mBase, mSize);
-    if (mFd >= 0) close(mFd);
-    transport::heapUnmapped(remote());
+    if (mOwnsMapping) {
+        munmap(mBase, mSize);
+        close(mFd);
+    }
 }
 
 void BpMemoryHeap::fetch() const {
     std::lock_guard<std::mutex> g(mLock);
     if (mFetched) return;
     mFetched = true;
+    transport::HeapMapping m;
+    if (!transport::findMapping(remote(), &m) && !map(&m)) return;
+    mFd = m.fd;
+    mBase = m.base;
+    mSize = m.size;
+    mFlags = m.layout.flags;
+    mOffset = off_t(m.layout.offset);
+}
+
+bool BpMemoryHeap::map(transport::HeapMapping* out) const {
     int own = -1;
     int64_t size = 0;
     uint32_t flags = 0;
@@ -99,37 +114,49 @@ void BpMemoryHeap::fetch() const {
     } else {
         Parcel data, reply;
         data.writeInterfaceToken(IMemoryHeap::descriptor);
-        if (remote()->transact(HEAP_ID, data, &reply) != OK) return;
+        if (remote()->transact(HEAP_ID, data, &reply) != OK) return false;
         int fd = reply.readFileDescriptor();
         size = reply.readInt64();
         flags = reply.readUint32();
         offset = reply.readInt64();
-        if (fd < 0) return;
+        if (fd < 0) return false;
         own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0) return;
+        if (own < 0) return false;
     }
     long page = sysconf(_SC_PAGESIZE);
     if (size <= 0 || size > kMaxHeapSize || offset < 0 || offset % page != 0) {
         close(own);
-        return;
+        return false;
     }
     struct stat st;
     // The mapping must lie inside the file, else touching it faults.
     if (fstat(own, &st) != 0 || st.st_size < offset || st.st_size - offset < size) {
         close(own);
-        return;
+        return false;
     }
     int prot = PROT_READ | ((flags & READ_ONLY) ? 0 : PROT_WRITE);
     void* base = mmap(nullptr, size_t(size), prot, MAP_SHARED, own, offset);
     if (base == MAP_FAILED) {
         close(own);
-        return;
+        return false;
     }
-    mFd = own;
-    mBase = base;
-    mSize = size_t(size);
-    mFlags = flags;
-    mOffset = off_t(offset);
+    out->base = base;
+    out->size = size_t(size);
+    out->fd = own;
+    out->layout.size = uint64_t(size);
+    out->layout.offset = uint64_t(offset);
+    out->layout.flags = flags;
+    // A proxy's mapping is kept with it; one of a local object (that is no
+    // heap of ours) stays this interface's own.
+    if (remote()->remoteBinder() == nullptr) {
+        mOwnsMapping = true;
+        return true;
+    }
+    if (transport::adoptMapping(remote(), *out)) return true;
+    // Another interface of the heap mapped it meanwhile.
+    munmap(base, size_t(size));
+    close(own);
+    return transport::findMapping(remote(), out);
 }
 
 const String16 IMemoryHeap::descriptor("android.utils.IMemoryHeap");

@@ -1,5 +1,6 @@
 #include "MemoryHandover.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -12,8 +13,10 @@ namespace transport {
 namespace {
 
 struct Heap {
-    int fd = -1;
+    int fd = -1;  // handed over, not taken yet
     HeapLayout layout;
+    bool mapped = false;
+    HeapMapping mapping;  // when mapped
 };
 
 struct Memory {
@@ -59,17 +62,28 @@ bool takeHeap(IBinder* heap, int* fd, HeapLayout* layout) {
     return true;
 }
 
-void heapUnmapped(IBinder* heap) {
+bool findMapping(IBinder* heap, HeapMapping* out) {
     Table& t = table();
-    int fd = -1;
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.heaps.find(heap);
+    if (it == t.heaps.end() || !it->second.mapped) return false;
+    *out = it->second.mapping;
+    return true;
+}
+
+bool adoptMapping(IBinder* heap, const HeapMapping& m) {
+    Table& t = table();
+    int stale = -1;
     {
         std::lock_guard<std::mutex> g(t.lock);
-        auto it = t.heaps.find(heap);
-        if (it == t.heaps.end()) return;
-        fd = it->second.fd;
-        t.heaps.erase(it);
+        Heap& h = t.heaps[heap];
+        if (h.mapped) return false;
+        stale = std::exchange(h.fd, -1);  // one handed over meanwhile
+        h.mapped = true;
+        h.mapping = m;
     }
-    if (fd >= 0) close(fd);
+    if (stale >= 0) close(stale);
+    return true;
 }
 
 void noteMemory(IBinder* memory, const sp<IBinder>& heap, uint64_t offset, uint64_t size) {
@@ -98,6 +112,8 @@ void forgetHandover(IBinder* proxy) {
     Table& t = table();
     sp<IBinder> heap;  // dropped after the lock: its proxy may go with it
     int fd = -1;
+    HeapMapping mapping;
+    bool mapped = false;
     {
         std::lock_guard<std::mutex> g(t.lock);
         auto m = t.memories.find(proxy);
@@ -108,10 +124,16 @@ void forgetHandover(IBinder* proxy) {
         auto h = t.heaps.find(proxy);
         if (h != t.heaps.end()) {
             fd = h->second.fd;
+            mapped = h->second.mapped;
+            mapping = h->second.mapping;
             t.heaps.erase(h);
         }
     }
     if (fd >= 0) close(fd);
+    if (mapped) {
+        munmap(mapping.base, mapping.size);
+        close(mapping.fd);
+    }
 }
 
 }  // namespace transport

@@ -2,6 +2,9 @@
 // the proxies until their IMemory and IMemoryHeap read it: the block's heap
 // and place for the memory object's proxy, the heap's descriptor and layout
 // for the heap's proxy. Without an entry those proxies ask their object.
+// A heap's mapping lives here too, as long as the heap's proxy: a block's
+// entry holds that proxy, so the mapping outlives every block of the heap
+// still known here, not only the interfaces read from them.
 #pragma once
 
 #include <sys/types.h>
@@ -19,17 +22,29 @@ struct HeapLayout {
     uint32_t flags = 0;
 };
 
+// A heap's mapping in this process, with the descriptor it was made from.
+struct HeapMapping {
+    void* base = nullptr;
+    size_t size = 0;
+    int fd = -1;
+    HeapLayout layout;
+};
+
 // Keeps `fd` (owned) for `heap` unless one is kept or the heap is mapped.
 void noteHeap(IBinder* heap, int fd, const HeapLayout& layout);
-// The kept descriptor (now the caller's) and layout; false when none. The
-// heap counts as mapped after, until heapUnmapped.
+// The kept descriptor (now the caller's) and layout; false when none.
 bool takeHeap(IBinder* heap, int* fd, HeapLayout* layout);
-void heapUnmapped(IBinder* heap);
+// The mapping of `heap`, made by an earlier proxy of it; false when none.
+bool findMapping(IBinder* heap, HeapMapping* out);
+// Hands over a mapping of `heap` (its memory and descriptor now kept here
+// until the heap's proxy goes); false when one is kept already, and `m`
+// stays the caller's.
+bool adoptMapping(IBinder* heap, const HeapMapping& m);
 
 void noteMemory(IBinder* memory, const sp<IBinder>& heap, uint64_t offset, uint64_t size);
 bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* size);
 
-// A proxy is gone: drops its entries.
+// A proxy is gone: drops its entries, and unmaps a heap's mapping.
 void forgetHandover(IBinder* proxy);
 
 }  // namespace transport
