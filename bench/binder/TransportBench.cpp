@@ -15,6 +15,8 @@
 // With LUMO_BINDER_DIR set the run uses that directory and the service
 // manager serving there; else a private one.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -226,6 +228,17 @@ void serveRaw(int fd) {
 
 // argv[1]: raw socket path, argv[2]: service name.
 LUMO_CHILD_ROLE(bench_server) {
+    // SIGTERM ends it by exit(), which takes its endpoint away; every thread
+    // made after this blocks the signal.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    std::thread([term] {
+        int sig = 0;
+        sigwait(&term, &sig);
+        exit(0);
+    }).detach();
     int lfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -262,6 +275,16 @@ Peer* gPeer = nullptr;
 
 Peer& peer() { return *gPeer; }
 
+void dropPeer() {
+    if (gPeer == nullptr) return;
+    unlink(gPeer->rawPath.c_str());
+    gPeer->binder.clear();
+    gPeer->child->kill(SIGTERM);
+    gPeer->child->wait(2000);
+    delete gPeer;  // kills the child if it is still there
+    gPeer = nullptr;
+}
+
 void freshPeer() {
     static int generation = 0;
     ++generation;
@@ -278,10 +301,7 @@ void freshPeer() {
         fprintf(stderr, "bench server did not come up\n");
         abort();
     }
-    if (gPeer != nullptr) {
-        unlink(gPeer->rawPath.c_str());
-        delete gPeer;  // kills the child
-    }
+    dropPeer();
     gPeer = pr;
 }
 
@@ -639,7 +659,15 @@ int main(int argc, char** argv) {
     int status = 0;
     if (lumo::test::runChildRole(argc, argv, &status)) return status;
     if (binderDir().empty()) {
-        lumo::test::BinderEnv::shared();  // a private directory and service manager
+        // A private directory and service manager, whose log (a line per
+        // server the run lets go) goes to /dev/null.
+        int saved = dup(STDERR_FILENO);
+        int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        dup2(devNull, STDERR_FILENO);
+        lumo::test::BinderEnv::shared();
+        dup2(saved, STDERR_FILENO);
+        close(devNull);
+        close(saved);
     }
     std::vector<char*> args(argv, argv + argc);
     std::string tabular = "--benchmark_counters_tabular=true";
@@ -649,9 +677,6 @@ int main(int argc, char** argv) {
     ProcessState::self()->startThreadPool();  // for the references the servers take
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gPeer != nullptr) {
-        unlink(gPeer->rawPath.c_str());
-        delete gPeer;
-    }
+    dropPeer();
     return 0;
 }
