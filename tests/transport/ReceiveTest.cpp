@@ -76,6 +76,35 @@ TEST(Receive, AFrameBeyondOneReadAndTheNextWithItsDescriptor) {
     close(sv[1]);
 }
 
+TEST(Receive, AfterALargeFrameOnlyTheNextHeaderIsStaged) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    std::vector<uint8_t> body(64 * 1024);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = uint8_t(i * 5 + 3);
+    FrameDecoder dec;
+    for (uint32_t code : {21u, 22u}) {
+        std::thread writer(
+            [&] { sendFrame(sv[0], headerFor(body.size(), {}, 0, 0, code), body.data(), {}, {}); });
+        writer.join();  // the whole frame waits in the socket
+        ssize_t first = receiveInto(sv[1], &dec, false);
+        // The first frame's read takes more than its header; the second's
+        // stops there, and its body comes in one read of its own.
+        if (code == 21u)
+            EXPECT_GT(first, ssize_t(sizeof(FrameHeader)));
+        else
+            EXPECT_EQ(first, ssize_t(sizeof(FrameHeader)));
+        Frame f;
+        FrameDecoder::Result r;
+        while ((r = dec.next(&f)) == FrameDecoder::kNeedMore) ASSERT_GT(receiveInto(sv[1], &dec, true), 0);
+        ASSERT_EQ(r, FrameDecoder::kGotFrame);
+        EXPECT_EQ(f.header.code, code);
+        ASSERT_EQ(f.data.size(), body.size());
+        EXPECT_EQ(memcmp(f.data.data(), body.data(), body.size()), 0);
+    }
+    close(sv[0]);
+    close(sv[1]);
+}
+
 TEST(Receive, LargeBlocksAreReusedSmallOnesAreNot) {
     size_t cap = 0;
     uint8_t* large = allocBuffer(200 * 1024, &cap);

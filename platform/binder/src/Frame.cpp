@@ -233,6 +233,12 @@ size_t FrameDecoder::bodyTarget(iovec* iov) {
 
 void FrameDecoder::commitBody(size_t n) { mGot += n; }
 
+size_t FrameDecoder::stageWant(size_t chunk) const {
+    size_t staged = mEnd - mStart;
+    if (mInFrame || mLastBody < chunk || staged >= sizeof(FrameHeader)) return chunk;
+    return sizeof(FrameHeader) - staged;
+}
+
 FrameDecoder::Result FrameDecoder::next(Frame* out) {
     if (mFailed) return kBad;
     if (!mInFrame) {
@@ -258,6 +264,7 @@ FrameDecoder::Result FrameDecoder::next(Frame* out) {
     out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
     mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
     mInFrame = false;
+    mLastBody = mGot;
     mGot = 0;
     return kGotFrame;
 }
@@ -324,8 +331,9 @@ ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
         if (block) flags |= MSG_WAITALL;
     } else {
         size_t avail = 0;
-        iov[0].iov_base = dec->reserve(kRecvChunk, &avail);
-        iov[0].iov_len = std::min(avail, kRecvChunk);
+        size_t want = dec->stageWant(kRecvChunk);
+        iov[0].iov_base = dec->reserve(want, &avail);
+        iov[0].iov_len = std::min(avail, want);
         niov = 1;
     }
     alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];

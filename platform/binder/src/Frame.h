@@ -137,6 +137,10 @@ public:
     // up to two ranges; 0 when bytes must go through reserve() instead.
     size_t bodyTarget(iovec* iov);
     void commitBody(size_t n);
+    // How much to read into reserve() next, at most `chunk`: after a frame
+    // of `chunk` bytes or more, only the rest of the next header, so that a
+    // large body goes straight to its buffer rather than through the stage.
+    size_t stageWant(size_t chunk) const;
 
 private:
     bool startFrame();
@@ -154,6 +158,7 @@ private:
     ByteBuffer mData;
     std::vector<uint8_t> mRecords;
     size_t mGot = 0;  // body bytes of the frame in progress
+    size_t mLastBody = 0;  // body bytes of the last frame taken
 };
 
 // Sends one frame (blocking, whole) on a stream socket. Returns 0 or -errno.
