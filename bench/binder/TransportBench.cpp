@@ -1,5 +1,5 @@
 // The binder layer beside a raw Unix-socket request/reply doing the same work
-// between the same two processes, in one run. Each measure takes nine
+// between the same two processes, in one run. Each measure takes fifteen
 // repetitions, each against a fresh server process from a fresh client
 // thread; a repetition is eight rounds of one short batch per side, the
 // order alternating from round to round, so that both sides sample the same
@@ -56,7 +56,7 @@ enum Op : uint32_t {
     kShm,
 };
 
-constexpr int kRepetitions = 9;
+constexpr int kRepetitions = 15;
 constexpr int kRounds = 8;
 constexpr size_t kShmBlock = 4096;
 constexpr auto kBatchTarget = std::chrono::milliseconds(5);
