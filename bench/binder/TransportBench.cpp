@@ -623,7 +623,8 @@ void BM_Threads(benchmark::State& state) {
                    // Batches of twice the usual length: waking the threads
                    // takes time.
                    double us = workers->run(layerOp, 20) / 20;
-                   double target = std::chrono::duration<double, std::micro>(kBatchTarget).count() * 2;
+                   double target =
+                       std::chrono::duration<double, std::micro>(kBatchTarget).count() * 2;
                    int calls = std::max(20, int(target / us));
                    return [&, calls](bool layer) {
                        return workers->run(layer ? layerOp : rawOp, calls) /

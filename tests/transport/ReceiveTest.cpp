@@ -83,9 +83,8 @@ TEST(Receive, AfterALargeFrameOnlyTheNextHeaderIsStaged) {
     for (size_t i = 0; i < body.size(); ++i) body[i] = uint8_t(i * 5 + 3);
     FrameDecoder dec;
     for (uint32_t code : {21u, 22u}) {
-        std::thread writer(
-            [&] { sendFrame(sv[0], headerFor(body.size(), {}, 0, 0, code), body.data(), {}, {}); });
-        writer.join();  // the whole frame waits in the socket
+        // The whole frame fits in the socket, and waits there.
+        ASSERT_EQ(sendFrame(sv[0], headerFor(body.size(), {}, 0, 0, code), body.data(), {}, {}), 0);
         ssize_t first = receiveInto(sv[1], &dec, false);
         // The first frame's read takes more than its header; the second's
         // stops there, and its body comes in one read of its own.
@@ -95,7 +94,8 @@ TEST(Receive, AfterALargeFrameOnlyTheNextHeaderIsStaged) {
             EXPECT_EQ(first, ssize_t(sizeof(FrameHeader)));
         Frame f;
         FrameDecoder::Result r;
-        while ((r = dec.next(&f)) == FrameDecoder::kNeedMore) ASSERT_GT(receiveInto(sv[1], &dec, true), 0);
+        while ((r = dec.next(&f)) == FrameDecoder::kNeedMore)
+            ASSERT_GT(receiveInto(sv[1], &dec, true), 0);
         ASSERT_EQ(r, FrameDecoder::kGotFrame);
         EXPECT_EQ(f.header.code, code);
         ASSERT_EQ(f.data.size(), body.size());
