@@ -1,0 +1,40 @@
+// A table of rows, each giving the values of the fields or arguments it sets,
+// checked for the pairs that a swap could hide: two fields of one type that
+// take the same value in every row are exchanged by a fault without a byte
+// changing. Every such pair must differ in at least one row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace lumo::test {
+
+// One value of a row: the field (or argument) it sets, the name of its type
+// and the value as a number. Fields compare only with fields of their type.
+struct FieldValue {
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>>
+    FieldValue(const char* name, T v)
+        : field(name), type(typeid(T).name()), value(static_cast<int64_t>(v)) {}
+
+    std::string field;
+    std::string type;
+    int64_t value;
+};
+using FieldRow = std::vector<FieldValue>;
+
+// Passes when every two fields of the same type that some row sets together
+// take different values in at least one such row; the failure lists each
+// pair that no row tells apart, with the values they share.
+::testing::AssertionResult everySameTypedPairDiffers(const std::vector<FieldRow>& rows);
+
+// Rows for n flags that tell every pair apart with the fewest rows: flag i
+// (from 0) is set in row r when bit r of i + 1 is, so each flag is set in
+// some row and no two flags share their pattern.
+std::vector<std::vector<bool>> flagPatterns(size_t n);
+
+}  // namespace lumo::test
