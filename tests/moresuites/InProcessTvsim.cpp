@@ -3,14 +3,20 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "HarnessTestSupport.h"
 #include "ProcessHarness.h"
 #include "ServiceConnection.h"
 
-// The suites' pauses in whole seconds last 5 ms each here.
+namespace {
+std::function<void(unsigned int)> gSleepHook;
+}  // namespace
+
+// The suites' pauses in whole seconds last 5 ms each here, after the hook.
 extern "C" unsigned int sleep(unsigned int seconds) {
+    if (gSleepHook) gSleepHook(seconds);
     timespec ts{0, long(seconds) * 5 * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
     }
@@ -47,6 +53,8 @@ const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Services);
 }  // namespace
 
 tvsimtest::CallLogFile& tvsimCalls() { return gCalls; }
+
+void setSleepHook(std::function<void(unsigned int)> hook) { gSleepHook = std::move(hook); }
 
 std::string noticeLine(const std::string& text) { return "\33[1;33m[KEMT]" + text + "\33[m \n"; }
 

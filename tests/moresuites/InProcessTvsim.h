@@ -3,6 +3,7 @@
 // services, as the program has. The suites' whole-second sleeps last 5 ms.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ tvsimtest::CallLogFile& tvsimCalls();
 
 using tvsimtest::callCount;
 using tvsimtest::callsInOrder;
+
+// Called at the start of every sleep() of the suites (with its seconds) until
+// reset with an empty hook; on the main thread.
+void setSleepHook(std::function<void(unsigned int)> hook);
 
 // A notice line: "\33[1;33m[KEMT]" text "\33[m \n".
 std::string noticeLine(const std::string& text);

@@ -15,8 +15,9 @@ public:
 
     int32_t run() override;
 
-    // Monotonic milliseconds in 32 bits (wrapping); never 0.
-    unsigned int getSysTime();
+    // Monotonic milliseconds in 32 bits (wrapping); never 0. Virtual so that
+    // a test can run the measurements on a scripted clock.
+    virtual unsigned int getSysTime();
     void loadCriteria();
     void loadConfig();
     unsigned int getCriteria(EN_TESTCASESUIT_TYPE eTestCaseType, EN_AT_INPUT_SOURCE_TYPE eInputSource);
