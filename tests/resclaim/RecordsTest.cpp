@@ -121,6 +121,82 @@ TEST(Translate, ValuesAndFallbacks) {
     }
 }
 
+// Every row of each translation table, by name on both sides, and back
+// where there is a way back: a row mapped to a neighbour's value, or left out
+// to the fallback, fails its own line.
+TEST(Translate, EveryRowOfEachTableBothWays) {
+    using H = HIDL_ComponentType;
+    const struct {
+        ComponentType lib;
+        H hidl;
+        int value;
+    } components[] = {
+            {COMPONENT_DEFAULT, H::COMPONENT_DEFAULT, 10}, {COMPONENT_11, H::COMPONENT_11, 11},
+            {COMPONENT_12, H::COMPONENT_12, 12},           {COMPONENT_13, H::COMPONENT_13, 13},
+            {COMPONENT_14, H::COMPONENT_14, 14},           {COMPONENT_15, H::COMPONENT_15, 15},
+            {COMPONENT_16, H::COMPONENT_16, 16},           {COMPONENT_1000, H::COMPONENT_1000, 1000},
+            {COMPONENT_1001, H::COMPONENT_1001, 1001},
+    };
+    for (const auto& row : components) {
+        SCOPED_TRACE(testing::Message() << "component " << row.value);
+        EXPECT_EQ(row.value, int(row.lib));
+        EXPECT_EQ(row.value, int(row.hidl));
+        EXPECT_EQ(row.hidl, translateComponentType(row.lib));
+        EXPECT_EQ(row.lib, translateHIDL_ComponentType(row.hidl));
+    }
+    using P = HIDL_RMClientPriority;
+    const struct {
+        RMClientPriority lib;
+        P hidl;
+        int value;
+    } priorities[] = {
+            {PRIORITY_DEFAULT, P::PRIORITY_DEFAULT, 2000}, {PRIORITY_2001, P::PRIORITY_2001, 2001},
+            {PRIORITY_2002, P::PRIORITY_2002, 2002},       {PRIORITY_2003, P::PRIORITY_2003, 2003},
+            {PRIORITY_2004, P::PRIORITY_2004, 2004},
+    };
+    for (const auto& row : priorities) {
+        SCOPED_TRACE(testing::Message() << "priority " << row.value);
+        EXPECT_EQ(row.value, int(row.lib));
+        EXPECT_EQ(row.value, int(row.hidl));
+        EXPECT_EQ(row.hidl, translateRMClientPriority(row.lib));
+    }
+    using T = HIDL_RMClientType;
+    const struct {
+        RMClientType lib;
+        T hidl;
+        int value;
+    } types[] = {
+            {CLIENT_TYPE_DEFAULT, T::CLIENT_TYPE_DEFAULT, 0}, {CLIENT_TYPE_1, T::CLIENT_TYPE_1, 1},
+            {CLIENT_TYPE_2, T::CLIENT_TYPE_2, 2},             {CLIENT_TYPE_3, T::CLIENT_TYPE_3, 3},
+            {CLIENT_TYPE_4, T::CLIENT_TYPE_4, 4},             {CLIENT_TYPE_5, T::CLIENT_TYPE_5, 5},
+            {CLIENT_TYPE_6, T::CLIENT_TYPE_6, 6},
+    };
+    for (const auto& row : types) {
+        SCOPED_TRACE(testing::Message() << "client type " << row.value);
+        EXPECT_EQ(row.value, int(row.lib));
+        EXPECT_EQ(row.value, int(row.hidl));
+        EXPECT_EQ(row.hidl, translateRMClientType(row.lib));
+        EXPECT_EQ(row.lib, translateHIDL_RMClientType(row.hidl));
+    }
+    using C = HIDL_RMCapabilityType;
+    const struct {
+        RMCapabilityType lib;
+        C hidl;
+        int value;
+    } capabilities[] = {
+            {CAPABILITY_DEFAULT, C::CAPABILITY_DEFAULT, 1000}, {CAPABILITY_1001, C::CAPABILITY_1001, 1001},
+            {CAPABILITY_1002, C::CAPABILITY_1002, 1002},       {CAPABILITY_1003, C::CAPABILITY_1003, 1003},
+            {CAPABILITY_1004, C::CAPABILITY_1004, 1004},       {CAPABILITY_1005, C::CAPABILITY_1005, 1005},
+            {CAPABILITY_10000, C::CAPABILITY_10000, 10000},
+    };
+    for (const auto& row : capabilities) {
+        SCOPED_TRACE(testing::Message() << "capability " << row.value);
+        EXPECT_EQ(row.value, int(row.lib));
+        EXPECT_EQ(row.value, int(row.hidl));
+        EXPECT_EQ(row.hidl, translateCapabilityType(row.lib));
+    }
+}
+
 TEST(StateType, FourCharacterValues) {
     EXPECT_EQ(0x6c646564u, STATE_LOADED);
     EXPECT_EQ(0x77616974u, STATE_WAIT);
