@@ -183,6 +183,44 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStep{"SubtitleManager", "Fail to connect to SubtitleManager service.", 2, 11}),
     [](const ::testing::TestParamInfo<FailedStep>& info) { return std::string(info.param.without); });
 
+// initIPC on its own with each service missing in turn, and with none
+// missing: its result, the handles it filled (in connection order) and the
+// binder thread pool, started only after the eleventh connection.
+const char* const kConnectionOrder[] = {
+    "PipManager",      "ScanManagerImpl",        "TvManager",    "PlayerImpl",
+    "ChannelManager",  "TimerManager",           "PictureManager", "DatabaseManager",
+    "ParentalcontrolManager", "AudioManager",    "SubtitleManager",
+};
+
+std::string probeInitIpc(const std::string& dir) {
+    const std::string file = dir + "/initipc-" + std::to_string(getpid()) + ".err";
+    auto child = lumo::test::ChildProcess::exec(
+        "/bin/sh", {"-c", std::string("exec '") + INITIPC_PROBE + "' > /dev/null 2> '" + file + "'"});
+    EXPECT_EQ(child->wait(20000), 0);
+    std::ifstream in(file);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (line.rfind("initIPC ", 0) == 0) last = line;
+    }
+    return last;
+}
+
+TEST_P(ConnectionFailure, InitIpcGivesMinusOneFillsOnlyTheEarlierHandlesAndStartsNoPool) {
+    const FailedStep& step = GetParam();
+    start({"--without", step.without});
+    size_t index = 0;
+    while (index < std::size(kConnectionOrder) && std::string(kConnectionOrder[index]) != step.without) ++index;
+    ASSERT_LT(index, std::size(kConnectionOrder));
+    const std::string held = std::string(index, '1') + std::string(std::size(kConnectionOrder) - index, '0');
+    EXPECT_EQ(probeInitIpc(env.dir()), "initIPC -1 held " + held + " pool 0");
+}
+
+TEST_F(Connection, InitIpcWithEveryServiceGivesZeroFillsEveryHandleAndStartsThePool) {
+    start();
+    EXPECT_EQ(probeInitIpc(env.dir()), "initIPC 0 held 11111111111 pool 1");
+}
+
 TEST_F(Connection, TvsimKilledUnderAConnectedRunNeitherCrashesNorHangsTheProgram) {
     start();
     auto run = connectiontest::ProgramRun::held(env.dir());
