@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"all missing", "[Other]\nTestSuite_1 = 1\n", "2", {}, {0, 0, 0, 0, 0}},
         ConfigCase{"empty file", "", "2", {}, {0, 0, 0, 0, 0}},
         ConfigCase{"non-number mode is 0", "[TSEnable]\nTestSuite_1 = 1\nTestSuite_2 = -5\n", "abc", {"TestSuite_2"},
-                   {1, -5, 0, 0, 0}}),
+                   {1, -5, 0, 0, 0}},
+        ConfigCase{"non-number value is 0", "[TSEnable]\nTestSuite_1 = abc\nTestSuite_2 = 1\n", "1", {"TestSuite_2"},
+                   {0, 1, 0, 0, 0}},
+        ConfigCase{"largest value is above mode 2", "[TSEnable]\nTestSuite_1 = 2147483647\nTestSuite_3 = 2\n", "2",
+                   {"TestSuite_3"}, {2147483647, 0, 2, 0, 0}}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) {
         std::string n;
         for (const char* p = info.param.what; *p != '\0'; ++p) n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -230,4 +230,72 @@ TEST_F(Criteria, FileValuesDefaultsAndLookups) {
     }
 }
 
+// After the test above: the TV facade stays without its service once the
+// tvsim of that test is gone, which leaves only the source table empty.
+// Each limit and switch at the edges of what the file can hold: the value
+// as iniparser_getint reads it (strtol with base 0, then int), stored in 32
+// bits unsigned; a switch is on when that value is not 0.
+TEST_F(Criteria, ValuesAtZeroNegativeLargestPastTheLargestAndNotANumber) {
+    // Past the int range strtol saturates where long has 32 bits (the
+    // device) and the cast to int wraps where it has 64.
+    const uint32_t pastLargest = sizeof(long) == 4 ? 2147483647u : 2147483648u;
+    const struct {
+        const char* section;
+        const char* key;
+        uint32_t Suite::*field;
+        const char* text;
+        uint32_t value;
+    } limits[] = {
+        {"autoturning", "Criteria_AT_ATVAUTOTURNING", &Suite::m_uint32CriteriaATVScanTime, "0", 0},
+        {"autoturning", "Criteria_AT_DTVAUTOTURNING", &Suite::m_uint32CriteriaDTVScanTime, "-1", 4294967295u},
+        {"sourcechange", "Criteria_SC_ATV2DTV", &Suite::m_uint32CriteriaATV2DTV, "2147483647", 2147483647u},
+        {"sourcechange", "Criteria_SC_DTV2ATV", &Suite::m_uint32CriteriaDTV2ATV, "-2147483648", 2147483648u},
+        {"sourcechange", "Criteria_SC_HDMI2DTV", &Suite::m_uint32CriteriaHDMI2DTV, "2147483648", pastLargest},
+        {"sourcechange", "Criteria_SC_DTV2HDMI", &Suite::m_uint32CriteriaDTV2HDMI, "abc", 0},
+        {"sourcechange", "Criteria_SC_VGA2DTV", &Suite::m_uint32CriteriaVGA2DTV, "0x10", 16},
+        {"sourcechange", "Criteria_SC_DTV2VGA", &Suite::m_uint32CriteriaDTV2VGA, "010", 8},
+        {"sourcechange", "Criteria_SC_HDMI2ATV", &Suite::m_uint32CriteriaHDMI2ATV, "12abc", 12},
+        {"sourcechange", "Criteria_SC_ATV2HDMI", &Suite::m_uint32CriteriaATV2HDMI, "1", 1},
+    };
+    const struct {
+        const char* key;
+        bool Suite::*field;
+        const char* text;
+        bool on;
+    } switches[] = {
+        {"Config_TurnOnATV", &Suite::m_bIsTurnOnATV, "0", false},
+        {"Config_TurnOnDTV", &Suite::m_bIsTurnOnDTV, "-1", true},
+        {"Config_TurnOnHDMI", &Suite::m_bIsTurnOnHDMI, "2147483647", true},
+        {"Config_TurnOnVGA", &Suite::m_bIsTurnOnVGA, "abc", false},
+        {"Config_TurnOnCVBS", &Suite::m_bIsTurnOnCVBS, "1", true},
+        {"Config_TurnOnYPBPR", &Suite::m_bIsTurnOnYPBPR, "0x0", false},
+    };
+    std::string text;
+    std::string section;
+    for (const auto& l : limits) {
+        if (section != l.section) text += "[" + (section = l.section) + "]\n";
+        text += std::string(l.key) + " = " + l.text + "\n";
+    }
+    text += "[config]\n";
+    for (const auto& w : switches) text += std::string(w.key) + " = " + w.text + "\n";
+    setenv("LUMO_CRITERIA_FILE", write("edges", text).c_str(), 1);
+    Suite suite;
+    for (const auto& l : limits) EXPECT_EQ(suite.*l.field, l.value) << l.key << " = " << l.text;
+    for (const auto& w : switches) EXPECT_EQ(suite.*w.field, w.on) << w.key << " = " << w.text;
+    // Keys left out keep their defaults.
+    EXPECT_EQ(suite.m_uint32CriteriaCVBS2ATV, 5000u);
+    EXPECT_TRUE(suite.m_bIsTurnOnPALATV);
+}
+
+// The file's path: LUMO_CRITERIA_FILE when set and not empty.
+TEST(CriteriaPath, SetOrEmptyOrUnset) {
+    unsetenv("LUMO_CRITERIA_FILE");
+    EXPECT_STREQ(Suite::CriteriaPath(), "/config/criteria.ini");
+    setenv("LUMO_CRITERIA_FILE", "", 1);
+    EXPECT_STREQ(Suite::CriteriaPath(), "/config/criteria.ini");
+    setenv("LUMO_CRITERIA_FILE", "/x/y.ini", 1);
+    EXPECT_STREQ(Suite::CriteriaPath(), "/x/y.ini");
+    unsetenv("LUMO_CRITERIA_FILE");
+}
+
 }  // namespace
