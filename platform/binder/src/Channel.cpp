@@ -14,7 +14,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include "Runtime.h"
 
 namespace android {
 namespace transport {
@@ -36,30 +35,6 @@ bool waitWritable(int fd) {
     return r == 1 && (p.revents & POLLOUT) != 0;
 }
 
-// Sends one message without blocking: bytes sent or -errno.
-ssize_t sendSome(int fd, iovec* iov, int iovcnt, const int* fds, size_t nfds) {
-    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxQueuedFds)];
-    msghdr msg{};
-    msg.msg_iov = iov;
-    msg.msg_iovlen = static_cast<size_t>(iovcnt);
-    if (nfds > 0) {
-        if (nfds > kMaxQueuedFds) return -EINVAL;
-        msg.msg_control = ctl;
-        msg.msg_controllen = CMSG_SPACE(sizeof(int) * nfds);
-        memset(ctl, 0, msg.msg_controllen);
-        cmsghdr* c = CMSG_FIRSTHDR(&msg);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int) * nfds);
-        memcpy(CMSG_DATA(c), fds, sizeof(int) * nfds);
-    }
-    for (;;) {
-        ssize_t n = sendmsg(fd, &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n >= 0) return n;
-        if (errno != EINTR) return -errno;
-    }
-}
-
 // The parts of a message from byte `skip` on.
 int slice(const uint8_t* const* parts, const size_t* lens, int count, size_t skip, iovec* out) {
     int n = 0;
@@ -76,7 +51,14 @@ int slice(const uint8_t* const* parts, const size_t* lens, int count, size_t ski
     return n;
 }
 
+std::atomic<unsigned> gForks{0};
+// Bytes queued on all channels of the process.
+std::atomic<size_t> gQueuedTotal{0};
+
 }  // namespace
+
+unsigned forkCount() { return gForks.load(std::memory_order_relaxed); }
+void noteFork() { gForks.fetch_add(1); }
 
 // The thread that writes queued chunks as their sockets drain, with an epoll
 // set of its own (one per process: a forked child makes a new one).
@@ -152,6 +134,8 @@ private:
         }
     }
 
+    friend void channelForkLock();
+    friend void channelForkUnlock();
     static std::mutex sLock;
     static ChannelWriter* sWriter;  // never destroyed: the thread runs to exit
 
@@ -167,6 +151,29 @@ ChannelWriter* ChannelWriter::sWriter = nullptr;
 
 void startChannelWriter() { ChannelWriter::get(); }
 
+void channelForkLock() {
+    ChannelWriter::sLock.lock();
+    if (ChannelWriter::sWriter != nullptr) ChannelWriter::sWriter->mLock.lock();
+}
+
+void channelForkUnlock() {
+    if (ChannelWriter::sWriter != nullptr) ChannelWriter::sWriter->mLock.unlock();
+    ChannelWriter::sLock.unlock();
+}
+
+bool Channel::roomLocked(size_t bytes, size_t fds) const {
+    return mQueue.size() < kMaxQueuedFrames && mQueuedBytes + bytes <= kMaxQueuedBytes &&
+           mQueuedFds + fds <= kMaxQueuedFds &&
+           gQueuedTotal.load() + bytes <= kMaxQueuedTotal &&
+           (mAccount == nullptr || mAccount->bytes.load() + bytes <= kMaxAccountQueuedBytes);
+}
+
+void Channel::chargeLocked(long long bytes) {
+    mQueuedBytes = size_t((long long)mQueuedBytes + bytes);
+    gQueuedTotal.fetch_add(size_t(bytes));
+    if (mAccount != nullptr) mAccount->bytes.fetch_add(size_t(bytes));
+}
+
 Channel::Channel(int fd) : mFd(fd), mForks(forkCount()) {}
 
 Channel::~Channel() {
@@ -180,7 +187,7 @@ void Channel::clearLocked() {
     for (Chunk& c : mQueue)
         for (int fd : c.fds) close(fd);
     mQueue.clear();
-    mQueuedBytes = 0;
+    chargeLocked(-(long long)mQueuedBytes);
     mQueuedFds = 0;
     mRoom.notify_all();
 }
@@ -223,8 +230,8 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             while (sent < total) {
                 iovec iov[kParts];
                 int n = slice(parts, lens, kParts, sent, iov);
-                ssize_t r = sent == 0 ? sendSome(c.mFd, iov, n, fds.data(), fds.size())
-                                      : sendSome(c.mFd, iov, n, nullptr, 0);
+                ssize_t r = sent == 0 ? sendParts(c.mFd, iov, n, fds.data(), fds.size(), false)
+                                      : sendParts(c.mFd, iov, n, nullptr, 0, false);
                 if (r == -EAGAIN || r == -EWOULDBLOCK) {
                     if (total >= kDrainAtLeast && waitWritable(c.mFd)) continue;
                     break;
@@ -241,10 +248,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         // A frame begun always fits: it found the queue empty and is at most
         // one frame.
         size_t queuedFds = sent == 0 ? fds.size() : 0;
-        if (c.mQueue.size() < kMaxQueuedFrames &&
-            c.mQueuedBytes + (total - sent) <= kMaxQueuedBytes &&
-            c.mQueuedFds + queuedFds <= kMaxQueuedFds)
-            break;
+        if (c.roomLocked(total - sent, queuedFds)) break;
         if (waitMs <= 0 || sent > 0) {
             c.clearLocked();
             c.mFailed = true;
@@ -272,7 +276,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         }
         chunk.fds.push_back(dup);
     }
-    c.mQueuedBytes += chunk.bytes.size();
+    c.chargeLocked((long long)chunk.bytes.size());
     c.mQueuedFds += chunk.fds.size();
     c.mQueue.push_back(std::move(chunk));
     if (!c.mArmed) ChannelWriter::get()->arm(ch);
@@ -283,7 +287,7 @@ bool Channel::flushLocked() {
     while (!mQueue.empty()) {
         Chunk& c = mQueue.front();
         iovec iov{c.bytes.data() + c.sent, c.bytes.size() - c.sent};
-        ssize_t r = sendSome(mFd, &iov, 1, c.fds.data(), c.fds.size());
+        ssize_t r = sendParts(mFd, &iov, 1, c.fds.data(), c.fds.size(), false);
         if (r == -EAGAIN || r == -EWOULDBLOCK) return true;
         if (r < 0) return false;
         for (int fd : c.fds) close(fd);
@@ -291,7 +295,7 @@ bool Channel::flushLocked() {
         c.fds.clear();
         c.sent += size_t(r);
         if (c.sent < c.bytes.size()) continue;
-        mQueuedBytes -= c.bytes.size();
+        chargeLocked(-(long long)c.bytes.size());
         mQueue.pop_front();
         mRoom.notify_all();
     }

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <condition_variable>
 #include <cstdint>
@@ -22,10 +23,25 @@
 namespace android {
 namespace transport {
 
-// Bounds of one channel's queue.
+// Bounds of one channel's queue, of those of one account (a uid's
+// connections), and of all queues of the process.
 constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxQueuedFrames = 1024;
 constexpr size_t kMaxQueuedFds = 256;
+constexpr size_t kMaxAccountQueuedBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxQueuedTotal = 64 * 1024 * 1024;
+
+struct QueueAccount {
+    std::atomic<size_t> bytes{0};
+};
+
+// Forks seen in this process's line (a child's count is its parent's + 1):
+// a channel made before a fork leaves the writer alone in the child.
+unsigned forkCount();
+void noteFork();
+// The writer's locks, held across fork.
+void channelForkLock();
+void channelForkUnlock();
 
 class Channel {
 public:
@@ -52,6 +68,9 @@ public:
     void fail();
     bool failed();
     size_t queuedBytes();
+    // Charges what waits on this channel to `a` too (it outlives the
+    // channel); before anything is queued.
+    void setAccount(QueueAccount* a) { mAccount = a; }
 
 private:
     friend class ChannelWriter;
@@ -63,6 +82,8 @@ private:
     // Writes queued chunks until the socket is full; false on a socket error.
     bool flushLocked();
     void clearLocked();
+    bool roomLocked(size_t bytes, size_t fds) const;
+    void chargeLocked(long long bytes);
 
     const int mFd;
     const unsigned mForks;
@@ -74,6 +95,7 @@ private:
     bool mArmed = false;  // registered with the writer for one wake-up
     bool mFailed = false;
     uint64_t mId = 0;
+    QueueAccount* mAccount = nullptr;
 };
 
 // Starts this process's writer thread ahead of need (it takes a descriptor,

@@ -189,6 +189,10 @@ void FrameDecoder::feed(const uint8_t* p, size_t n) {
 
 bool FrameDecoder::startFrame() {
     memcpy(&mHeader, mBuf.get() + mStart, sizeof mHeader);
+    if (mHeader.magic == kFrameMagic && mHeader.objCount > kMaxFrameObjects) {
+        mError = "more than 256 objects in one frame";
+        return false;
+    }
     if (!validHeader(mHeader)) return false;
     if (!mData.resize(mHeader.dataLen)) return false;
     mRecords.resize(mHeader.objBytes);
@@ -269,52 +273,57 @@ FrameDecoder::Result FrameDecoder::next(Frame* out) {
     return kGotFrame;
 }
 
-int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
-              const std::vector<uint8_t>& objects, const std::vector<int>& fds) {
-    iovec iov[3];
-    iov[0].iov_base = const_cast<FrameHeader*>(&h);
-    iov[0].iov_len = sizeof h;
-    iov[1].iov_base = const_cast<uint8_t*>(data);
-    iov[1].iov_len = h.dataLen;
-    iov[2].iov_base = const_cast<uint8_t*>(objects.data());
-    iov[2].iov_len = objects.size();
-    size_t total = sizeof h + h.dataLen + objects.size();
-
-    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxFrameFds)];
+ssize_t sendParts(int fd, const iovec* iov, int iovcnt, const int* fds, size_t nfds, bool block) {
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * kMaxSendFds)];
     msghdr msg{};
-    msg.msg_iov = iov;
-    msg.msg_iovlen = 3;
-    if (!fds.empty()) {
-        if (fds.size() > kMaxFrameFds) return -EINVAL;
+    msg.msg_iov = const_cast<iovec*>(iov);
+    msg.msg_iovlen = static_cast<size_t>(iovcnt);
+    if (nfds > 0) {
+        if (nfds > kMaxSendFds) return -EINVAL;
         msg.msg_control = ctl;
-        msg.msg_controllen = CMSG_SPACE(sizeof(int) * fds.size());
+        msg.msg_controllen = CMSG_SPACE(sizeof(int) * nfds);
         memset(ctl, 0, msg.msg_controllen);
         cmsghdr* c = CMSG_FIRSTHDR(&msg);
         c->cmsg_level = SOL_SOCKET;
         c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
-        memcpy(CMSG_DATA(c), fds.data(), sizeof(int) * fds.size());
+        c->cmsg_len = CMSG_LEN(sizeof(int) * nfds);
+        memcpy(CMSG_DATA(c), fds, sizeof(int) * nfds);
     }
+    for (;;) {
+        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | (block ? 0 : MSG_DONTWAIT));
+        if (n >= 0) return n;
+        if (errno != EINTR) return -errno;
+    }
+}
+
+int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
+              const std::vector<uint8_t>& objects, const std::vector<int>& fds) {
+    if (fds.size() > kMaxFrameFds) return -EINVAL;
+    iovec iov[3];
+    iov[0] = {const_cast<FrameHeader*>(&h), sizeof h};
+    iov[1] = {const_cast<uint8_t*>(data), h.dataLen};
+    iov[2] = {const_cast<uint8_t*>(objects.data()), objects.size()};
+    iovec* next = iov;
+    int count = 3;
+    size_t total = sizeof h + h.dataLen + objects.size();
     size_t sent = 0;
+    bool first = true;
     while (sent < total) {
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -errno;
-        }
+        ssize_t n = sendParts(fd, next, count, first ? fds.data() : nullptr,
+                              first ? fds.size() : 0, true);
+        if (n < 0) return static_cast<int>(n);
+        first = false;
         sent += size_t(n);
-        msg.msg_control = nullptr;
-        msg.msg_controllen = 0;
         // Skip what went out.
         size_t skip = size_t(n);
-        while (msg.msg_iovlen > 0 && skip >= msg.msg_iov[0].iov_len) {
-            skip -= msg.msg_iov[0].iov_len;
-            ++msg.msg_iov;
-            --msg.msg_iovlen;
+        while (count > 0 && skip >= next->iov_len) {
+            skip -= next->iov_len;
+            ++next;
+            --count;
         }
-        if (msg.msg_iovlen > 0) {
-            msg.msg_iov[0].iov_base = static_cast<uint8_t*>(msg.msg_iov[0].iov_base) + skip;
-            msg.msg_iov[0].iov_len -= skip;
+        if (count > 0) {
+            next->iov_base = static_cast<uint8_t*>(next->iov_base) + skip;
+            next->iov_len -= skip;
         }
     }
     return 0;

@@ -22,6 +22,9 @@ constexpr uint32_t kFrameMagic = 0x3146424c;  // "LBF1"
 constexpr size_t kMaxFrameData = 1024 * 1024;
 constexpr size_t kMaxFrameFds = 64;
 constexpr size_t kMaxObjects = kMaxFrameData / 8;
+// Object records one frame may carry: the acquires a frame can make its
+// receiver send stay few.
+constexpr size_t kMaxFrameObjects = 256;
 constexpr size_t kMaxNameLen = 64;
 constexpr size_t kObjectRecordBase = 20;  // kind, offset, id, name length
 // A shared-memory block's record adds its heap: heap id, block offset and
@@ -126,6 +129,8 @@ public:
 
     Result next(Frame* out);
     bool failed() const { return mFailed; }
+    // Why it failed, when it says more than "malformed"; else null.
+    const char* error() const { return mError; }
     // Bytes held that no frame has taken yet, and of a frame in progress.
     size_t buffered() const { return mEnd - mStart + mGot; }
     // Descriptors received that no frame has taken yet.
@@ -152,6 +157,7 @@ private:
     size_t mEnd = 0;
     std::vector<int> mFds;
     bool mFailed = false;
+    const char* mError = nullptr;
 
     bool mInFrame = false;
     FrameHeader mHeader{};
@@ -160,6 +166,11 @@ private:
     size_t mGot = 0;  // body bytes of the frame in progress
     size_t mLastBody = 0;  // body bytes of the last frame taken
 };
+
+// One sendmsg of `iov` with `nfds` descriptors (at most kMaxSendFds)
+// attached; bytes sent or -errno. Without `block`, MSG_DONTWAIT.
+constexpr size_t kMaxSendFds = 256;
+ssize_t sendParts(int fd, const iovec* iov, int iovcnt, const int* fds, size_t nfds, bool block);
 
 // Sends one frame (blocking, whole) on a stream socket. Returns 0 or -errno.
 int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,

@@ -76,6 +76,11 @@ std::map<IBinder*, wp<BpMemoryHeap>>& heapCache() {
 }
 }  // namespace
 
+namespace transport {
+void heapCacheForkLock() { heapCacheLock().lock(); }
+void heapCacheForkUnlock() { heapCacheLock().unlock(); }
+}  // namespace transport
+
 BpMemoryHeap::~BpMemoryHeap() {
     {
         std::lock_guard<std::mutex> g(heapCacheLock());

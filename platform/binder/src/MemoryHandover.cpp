@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <mutex>
+
+#include <binder/IMemory.h>
+
+#include "Frame.h"
 #include <unordered_map>
 #include <utility>
 
@@ -134,6 +138,47 @@ void forgetHandover(IBinder* proxy) {
         munmap(mapping.base, mapping.size);
         close(mapping.fd);
     }
+}
+
+void handoverForkLock() {
+    heapCacheForkLock();
+    table().lock.lock();
+}
+
+void handoverForkUnlock() {
+    table().lock.unlock();
+    heapCacheForkUnlock();
+}
+
+bool describeBlock(IBinder* local, BlockOfHeap* out) {
+    auto* mem = dynamic_cast<IMemory*>(local);
+    if (mem == nullptr) return false;
+    ssize_t offset = 0;
+    size_t size = 0;
+    sp<IMemoryHeap> heap = mem->getMemory(&offset, &size);
+    sp<IBinder> heapBinder = heap != nullptr ? IInterface::asBinder(heap) : nullptr;
+    if (heapBinder == nullptr || heapBinder->localBinder() == nullptr) return false;
+    int fd = heap->getHeapID();
+    uint64_t heapSize = heap->getSize();
+    off_t heapOffset = heap->getOffset();
+    if (fd < 0 || offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize ||
+        uint64_t(offset) > heapSize || size > heapSize - uint64_t(offset) || heapOffset < 0 ||
+        heapOffset % 4096 != 0)
+        return false;
+    out->heap = heapBinder;
+    out->fd = fd;
+    out->offset = uint64_t(offset);
+    out->size = size;
+    out->layout.size = heapSize;
+    out->layout.offset = uint64_t(heapOffset);
+    out->layout.flags = heap->getFlags();
+    return true;
+}
+
+void acceptBlock(IBinder* block, const sp<IBinder>& heap, int fd, const HeapLayout& layout,
+                 uint64_t offset, uint64_t size) {
+    noteHeap(heap.get(), fd, layout);
+    noteMemory(block, heap, offset, size);
 }
 
 }  // namespace transport

@@ -47,5 +47,26 @@ bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* 
 // A proxy is gone: drops its entries, and unmaps a heap's mapping.
 void forgetHandover(IBinder* proxy);
 
+// The tables' locks (and the heap proxies' cache), held across fork.
+void handoverForkLock();
+void handoverForkUnlock();
+void heapCacheForkLock();  // of IMemory
+void heapCacheForkUnlock();
+
+// The frame conversion's hook. A local object that is a block of one of our
+// heaps, with what the receiver needs to map the heap itself.
+struct BlockOfHeap {
+    sp<IBinder> heap;
+    int fd = -1;  // the heap's, not owned
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    HeapLayout layout;
+};
+bool describeBlock(IBinder* local, BlockOfHeap* out);
+// A block that came so: its heap's proxy keeps `fd` (owned) and layout for
+// the heap's IMemoryHeap, the block's proxy where it lies in the heap.
+void acceptBlock(IBinder* block, const sp<IBinder>& heap, int fd, const HeapLayout& layout,
+                 uint64_t offset, uint64_t size);
+
 }  // namespace transport
 }  // namespace android

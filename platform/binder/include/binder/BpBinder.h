@@ -12,6 +12,8 @@ namespace android {
 
 namespace transport {
 class Runtime;
+class Proxies;
+class Calls;
 }
 
 class BpBinder : public IBinder {
@@ -45,7 +47,8 @@ protected:
     ~BpBinder() override;
 
 private:
-    friend class transport::Runtime;
+    friend class transport::Proxies;
+    friend class transport::Calls;
     BpBinder(std::string owner, uint64_t id);
 
     struct Obituary {

@@ -11,7 +11,8 @@
 namespace android {
 
 namespace transport {
-class Runtime;
+class Calls;
+class Dispatch;
 class ThreadConnections;
 }
 
@@ -37,7 +38,8 @@ public:
     void flushCommands();
 
 private:
-    friend class transport::Runtime;
+    friend class transport::Calls;
+    friend class transport::Dispatch;
     IPCThreadState();
     ~IPCThreadState();
     static void threadDestructor(void* st);

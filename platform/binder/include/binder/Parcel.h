@@ -17,7 +17,7 @@ class IBinder;
 class IPCThreadState;
 
 namespace transport {
-class Runtime;
+class Marshal;
 }
 
 class Parcel {
@@ -138,7 +138,7 @@ public:
     status_t setIpcData(const uint8_t* data, size_t len, std::vector<Object> objects);
 
 private:
-    friend class transport::Runtime;
+    friend class transport::Marshal;
     // setIpcData without the copy: takes over `data` (`capacity` bytes from
     // the transport's buffer pool), also on failure.
     status_t adoptIpcData(uint8_t* data, size_t len, size_t capacity, std::vector<Object> objects);

@@ -1,0 +1,183 @@
+#include "Calls.h"
+
+#include <cerrno>
+
+#include <binder/IPCThreadState.h>
+#include <log/log.h>
+#include <lumo/Log.h>
+
+#include "Dispatch.h"
+#include "Endpoint.h"
+#include "Pool.h"
+#include "Runtime.h"
+#include "Session.h"
+
+namespace android {
+namespace transport {
+
+namespace {
+constexpr const char* kTag = "binder";
+// How long a thread's own call waits for room on its connection's queue
+// before it fails (the peer alive but taking nothing).
+constexpr int kCallerSendWaitMs = 5000;
+}  // namespace
+
+Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
+    if (mRuntime != rt) {
+        mConns.clear();  // a parent's connections (after fork), not ours
+        mRuntime = rt;
+    }
+    auto it = mConns.find(peer);
+    return it == mConns.end() ? nullptr : it->second.get();
+}
+
+Link* ThreadConnections::add(const std::string& peer, int fd, pid_t pid, uid_t uid) {
+    auto c = std::make_unique<Link>();
+    c->ch = std::make_shared<Channel>(fd);
+    c->peer = peer;
+    c->pid = pid;
+    c->uid = uid;
+    Link* raw = c.get();
+    mConns[peer] = std::move(c);
+    return raw;
+}
+
+void ThreadConnections::drop(const std::string& peer) { mConns.erase(peer); }
+
+status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
+                          const Outgoing& out, Frame* replyOut) {
+    if (replyOut != nullptr) {
+        if (Link* back = Dispatch::chainLinkTo(peer)) {
+            if (!mRt.dispatch().sendOn(*back, h, data, out)) return DEAD_OBJECT;
+            return awaitReply(*back, replyOut);
+        }
+    }
+    ThreadConnections* tc = IPCThreadState::self()->mConnections;
+    Link* c = tc->find(&mRt, peer);
+    bool cached = c != nullptr;
+    for (;;) {
+        if (c == nullptr) {
+            int listenFd = -1;
+            if (!mRt.endpoint().ensureBound(&listenFd)) return DEAD_OBJECT;
+            if (listenFd >= 0) mRt.pool().addListener(listenFd);
+            pid_t pid = 0;
+            uid_t uid = 0;
+            int fd = mRt.endpoint().connectTo(peer, &pid, &uid);
+            if (fd < 0) return DEAD_OBJECT;
+            c = tc->add(peer, fd, pid, uid);
+            if (!postHello(c->ch, mRt.endpoint().name())) {
+                tc->drop(peer);
+                return DEAD_OBJECT;
+            }
+        }
+        // This thread's own call waits for room on its connection, as on a
+        // blocking socket; a pool thread never waits on one peer.
+        Channel::Result r = Channel::post(c->ch, h, data, out.records, out.fds,
+                                          Pool::onPoolThread() ? 0 : kCallerSendWaitMs);
+        if (r == Channel::kSent) break;
+        if (r == Channel::kBusy) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                           "peer %s (pid %d) took nothing for %d ms; call not sent", peer.c_str(),
+                           static_cast<int>(c->pid), kCallerSendWaitMs);
+            mRt.marshal().takeBack(h, out, peer);
+            return FAILED_TRANSACTION;
+        }
+        pid_t pid = c->pid;
+        tc->drop(peer);
+        c = nullptr;
+        if (r == Channel::kOverflow) {
+            warnOverflow(peer, pid);
+            mRt.sessions().died(peer);
+            return DEAD_OBJECT;
+        }
+        // A kept connection may have broken while idle (the peer restarted):
+        // nothing was delivered, so one fresh try.
+        if (!cached) return DEAD_OBJECT;
+        cached = false;
+    }
+    if (replyOut == nullptr) return OK;
+    status_t st = awaitReply(*c, replyOut);
+    if (st != OK) tc->drop(peer);
+    return st;
+}
+
+status_t Calls::awaitReply(Link& l, Frame* replyOut) {
+    for (;;) {
+        FrameDecoder::Result r = l.dec.next(replyOut);
+        if (r == FrameDecoder::kGotFrame) {
+            if (replyOut->header.type == kFrameReply) return OK;
+            // The peer's thread may call or take references meanwhile.
+            if (mRt.dispatch().handle(l, *replyOut, false)) {
+                closeAll(replyOut->fds);
+                *replyOut = Frame();
+                continue;
+            }
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "unexpected frame from %s", l.peer.c_str());
+            closeAll(replyOut->fds);
+            l.ch->fail();
+            return DEAD_OBJECT;
+        }
+        if (r == FrameDecoder::kBad) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed reply from %s", l.peer.c_str());
+            l.ch->fail();
+            return DEAD_OBJECT;
+        }
+        ssize_t n = receiveInto(l.ch->fd(), &l.dec, true);
+        // A connection served by the pool wakes up now and then (its receive
+        // timeout); one of ours blocks.
+        if (n == -EAGAIN || n == -EWOULDBLOCK) {
+            if (mRt.pool().stopping()) return DEAD_OBJECT;
+            continue;
+        }
+        if (n <= 0) {
+            l.ch->fail();
+            return DEAD_OBJECT;
+        }
+    }
+}
+
+status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
+                         uint32_t flags) {
+    // Without the proxy's lock: every thread calling the proxy reads it.
+    if (!proxy->mAlive.load(std::memory_order_acquire)) {
+        if (reply) reply->freeData();
+        return DEAD_OBJECT;
+    }
+    const std::string& owner = proxy->mOwner;
+    // The owner takes calls only once it counts our reference.
+    mRt.sessions().awaitAcquire(owner, proxy->mId);
+    Outgoing out;
+    status_t st = mRt.marshal().flatten(data, owner, &out);
+    if (st != OK) {
+        if (reply) reply->freeData();
+        return st;
+    }
+    FrameHeader h = makeHeader(kFrameTransaction);
+    h.code = code;
+    h.flags = flags;
+    h.target = proxy->mId;
+    h.dataLen = static_cast<uint32_t>(data.dataSize());
+    out.describe(&h);
+    bool oneway = (flags & IBinder::FLAG_ONEWAY) != 0;
+    Frame f;
+    st = roundTrip(owner, h, data.data(), out, oneway ? nullptr : &f);
+    if (st != OK || oneway) {
+        if (reply) reply->freeData();
+        return st;
+    }
+    if (f.header.status < 0 || reply == nullptr) {
+        closeAll(f.fds);
+        if (reply) reply->freeData();
+        return f.header.status < 0 ? f.header.status : OK;
+    }
+    st = mRt.marshal().unflatten(f, owner, reply);
+    if (st != OK) {
+        reply->freeData();
+        return st;
+    }
+    reply->setDataPosition(0);
+    return OK;
+}
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,254 @@
+#include "Dispatch.h"
+
+#include <cstring>
+
+#include <binder/IBinder.h>
+#include <binder/IPCThreadState.h>
+
+#include "ObjectTable.h"
+#include "PendingReply.h"
+#include "Runtime.h"
+#include "Session.h"
+
+namespace android {
+namespace transport {
+
+namespace {
+
+// The synchronous calls this thread is serving, innermost last.
+struct ChainEntry;
+thread_local std::vector<ChainEntry*> tChain;
+
+struct ChainEntry {
+    explicit ChainEntry(Link* l) : link(l) { tChain.push_back(this); }
+    ~ChainEntry() { tChain.pop_back(); }
+    Link* link;
+    // Releases of the peer's objects dropped while its call is served: they
+    // go ahead of the reply, in the same write, and its waiting thread takes
+    // them with it.
+    std::vector<uint8_t> releases;
+    // Set when the call's reply was taken over (deferReply).
+    bool deferred = false;
+};
+
+// Beyond this many bytes of releases, the rest go the usual way.
+constexpr size_t kMaxRidingReleases = 64 * 1024;
+
+// The pool connection whose call this thread has just answered, while the
+// call's request and reply are let go: releases to its peer wait there for
+// the next reply on it.
+thread_local Link* tAnswered = nullptr;
+
+void appendRelease(std::vector<uint8_t>* to, const FrameHeader& h) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&h);
+    to->insert(to->end(), b, b + sizeof h);
+}
+
+ChainEntry* chainEntryFor(const std::string& peer) {
+    for (auto it = tChain.rbegin(); it != tChain.rend(); ++it)
+        if ((*it)->link->peer == peer) return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+Link* Dispatch::chainLinkTo(const std::string& peer) {
+    ChainEntry* e = chainEntryFor(peer);
+    return e != nullptr ? e->link : nullptr;
+}
+
+void Dispatch::sendRelease(const std::string& owner, uint64_t id, uint32_t count) {
+    FrameHeader h = makeHeader(kFrameRelease);
+    h.target = id;
+    h.code = count;
+    ChainEntry* riding = chainEntryFor(owner);
+    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
+        appendRelease(&riding->releases, h);
+        return;
+    }
+    if (tAnswered != nullptr && tAnswered->peer == owner &&
+        tAnswered->deferred.size() < kMaxRidingReleases) {
+        appendRelease(&tAnswered->deferred, h);
+        return;
+    }
+    mRt.sessions().postRelease(owner, h);
+}
+
+void Dispatch::flushDeferred(Link& l) {
+    if (l.deferred.empty()) return;
+    std::vector<uint8_t> pending;
+    pending.swap(l.deferred);
+    for (size_t at = 0; at + sizeof(FrameHeader) <= pending.size(); at += sizeof(FrameHeader)) {
+        FrameHeader h;
+        memcpy(&h, pending.data() + at, sizeof h);
+        mRt.sessions().postRelease(l.peer, h);
+    }
+}
+
+bool Dispatch::sendOn(Link& l, const FrameHeader& h, const uint8_t* data, const Outgoing& out,
+                      const std::vector<uint8_t>* lead) {
+    Channel::Result r = Channel::post(l.ch, h, data, out.records, out.fds, 0, lead);
+    if (r == Channel::kOverflow) warnOverflow(l.peer, l.pid);
+    return r == Channel::kSent;
+}
+
+namespace {
+
+// The reply frame to `peer` for `reply`, flattened into `out`.
+FrameHeader replyHeader(Marshal& marshal, const std::string& peer, status_t status,
+                        const Parcel* reply, Outgoing* out) {
+    FrameHeader h = makeHeader(kFrameReply);
+    if (status == OK && reply != nullptr) {
+        status_t st = marshal.flatten(*reply, peer, out);
+        if (st != OK) {
+            status = st;
+            *out = Outgoing();
+        }
+    }
+    h.status = status;
+    if (status == OK && reply != nullptr) {
+        h.dataLen = static_cast<uint32_t>(reply->dataSize());
+        out->describe(&h);
+    }
+    return h;
+}
+
+}  // namespace
+
+void Dispatch::sendReply(Link& l, status_t status, const Parcel* reply,
+                         const std::vector<uint8_t>* lead) {
+    Outgoing out;
+    FrameHeader h = replyHeader(mRt.marshal(), l.peer, status, reply, &out);
+    sendOn(l, h, h.dataLen ? reply->data() : nullptr, out, lead);
+}
+
+// Without the table's lock while the connection's last target is still held.
+sp<IBinder> Dispatch::lookupTarget(Link& l, uint64_t id) {
+    uint64_t gen = mRt.objects().generation();
+    if (l.heldGen == gen && l.heldId == id) {
+        sp<IBinder> b = l.held.promote();
+        if (b != nullptr) return b;
+    }
+    sp<IBinder> b = mRt.objects().lookupHeld(id, l.peer);
+    if (b != nullptr) {
+        l.heldId = id;
+        l.heldGen = gen;
+        l.held = b;
+    }
+    return b;
+}
+
+bool Dispatch::handle(Link& l, Frame& f, bool pool) {
+    switch (f.header.type) {
+        case kFrameTransaction:
+            return serveTransaction(l, f, pool);
+        case kFrameAcquire:
+            serveAcquire(l, f.header);
+            return true;
+        case kFrameRelease:
+            mRt.objects().drop(f.header.target, l.peer, f.header.code);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {
+    const FrameHeader& h = f.header;
+    bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
+    // Only what the peer holds a reference to (or the context object).
+    sp<IBinder> target = lookupTarget(l, h.target);
+    Parcel data;
+    status_t st = mRt.marshal().unflatten(f, l.peer, &data);
+    if (st == NO_MEMORY) {
+        // Its binders need more acquires than may await their answer.
+        if (!oneway) sendReply(l, FAILED_TRANSACTION, nullptr);
+        return true;
+    }
+    if (st != OK) return false;
+    if (target == nullptr) {
+        if (!oneway) sendReply(l, DEAD_OBJECT, nullptr);
+        return true;
+    }
+    if (h.code == IBinder::PING_TRANSACTION) {
+        if (!oneway) sendReply(l, OK, nullptr);
+        return true;
+    }
+    IPCThreadState* ts = IPCThreadState::self();
+    pid_t savedPid = ts->mCallingPid;
+    uid_t savedUid = ts->mCallingUid;
+    ts->mCallingPid = l.pid;
+    ts->mCallingUid = l.uid;
+    Parcel reply;
+    if (oneway) {
+        target->transact(h.code, data, &reply, h.flags);
+        ts->mCallingPid = savedPid;
+        ts->mCallingUid = savedUid;
+        return true;
+    }
+    {
+        ChainEntry chain(&l);
+        status_t result = target->transact(h.code, data, &reply, h.flags);
+        ts->mCallingPid = savedPid;
+        ts->mCallingUid = savedUid;
+        // Releases of the peer's objects dropped meanwhile, and those left
+        // from its last call, go ahead of the reply in the same write.
+        std::vector<uint8_t>& lead = chain.releases;
+        if (!l.deferred.empty()) {
+            lead.insert(lead.begin(), l.deferred.begin(), l.deferred.end());
+            l.deferred.clear();
+        }
+        if (!chain.deferred) {
+            sendReply(l, result < 0 ? result : OK, result < 0 ? nullptr : &reply,
+                      lead.empty() ? nullptr : &lead);
+        } else if (!lead.empty()) {
+            l.deferred.swap(lead);  // for the next reply, or flushed
+        }
+    }
+    // The request and reply go after the reply is out; on a pool connection
+    // the releases this makes wait for the next reply.
+    Link* saved = tAnswered;
+    tAnswered = pool ? &l : nullptr;
+    data.freeData();
+    reply.freeData();
+    tAnswered = saved;
+    return true;
+}
+
+void Dispatch::serveAcquire(Link& l, const FrameHeader& h) {
+    bool known = mRt.objects().acquire(h.target, l.peer);
+    if (known && !mRt.watch(l.peer)) {
+        mRt.objects().drop(h.target, l.peer, 1);
+        known = false;
+    }
+    sendReply(l, known ? OK : DEAD_OBJECT, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+PendingReply::PendingReply(std::shared_ptr<Channel> ch, std::string peer)
+    : mCh(std::move(ch)), mPeer(std::move(peer)) {}
+
+PendingReply::~PendingReply() { send(DEAD_OBJECT, nullptr); }
+
+void PendingReply::send(status_t status, const Parcel* reply) {
+    if (mSent) return;
+    mSent = true;
+    Runtime* rt = Runtime::getIfExists();
+    if (rt == nullptr) return;
+    Outgoing out;
+    FrameHeader h = replyHeader(rt->marshal(), mPeer, status, reply, &out);
+    if (Channel::post(mCh, h, h.dataLen ? reply->data() : nullptr, out.records, out.fds) ==
+        Channel::kOverflow)
+        warnOverflow(mPeer, 0);
+}
+
+std::shared_ptr<PendingReply> deferReply() {
+    if (tChain.empty() || tChain.back()->deferred) return nullptr;
+    ChainEntry* e = tChain.back();
+    e->deferred = true;
+    return std::make_shared<PendingReply>(e->link->ch, e->link->peer);
+}
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,57 @@
+// What the frames a peer sends us do, on a pool connection or on a thread's
+// own connection while it waits for its reply there: calls to our objects
+// (and their replies), acquires and releases of references. Also the one rule
+// for where a release to a peer goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <binder/Parcel.h>
+
+#include "Link.h"
+#include "Marshal.h"
+
+namespace android {
+namespace transport {
+
+class Runtime;
+
+class Dispatch {
+public:
+    explicit Dispatch(Runtime& rt) : mRt(rt) {}
+
+    // A transaction, acquire or release from l's peer; false when it is
+    // malformed or not one of these. pool: l is a pool connection, whose
+    // serving thread calls flushDeferred before it leaves l.
+    bool handle(Link& l, Frame& f, bool pool);
+    void flushDeferred(Link& l);
+
+    // Releases `count` references on `owner`'s object `id`. They ride ahead
+    // of the reply to a call of the owner this thread serves; else, right
+    // after answering the owner on a pool connection, they wait for the next
+    // reply there; else they go on the owner's watch connection.
+    void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
+
+    // Posts a frame on l; false when its channel failed or overflowed (the
+    // latter logged). `lead`: whole frames written ahead of it, in one write.
+    bool sendOn(Link& l, const FrameHeader& h, const uint8_t* data, const Outgoing& out,
+                const std::vector<uint8_t>* lead = nullptr);
+    void sendReply(Link& l, status_t status, const Parcel* reply,
+                   const std::vector<uint8_t>* lead = nullptr);
+
+    // The synchronous call this thread serves for `peer`, innermost first: a
+    // call back to it goes over that link. Null when none.
+    static Link* chainLinkTo(const std::string& peer);
+
+private:
+    bool serveTransaction(Link& l, Frame& f, bool pool);
+    void serveAcquire(Link& l, const FrameHeader& h);
+    sp<IBinder> lookupTarget(Link& l, uint64_t id);
+
+    Runtime& mRt;
+};
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,176 @@
+#include "Marshal.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include <binder/BpBinder.h>
+#include <log/log.h>
+#include <lumo/Log.h>
+
+#include "Endpoint.h"
+#include "MemoryHandover.h"
+#include "ObjectTable.h"
+#include "Proxies.h"
+#include "Runtime.h"
+#include "Session.h"
+
+namespace android {
+namespace transport {
+
+namespace {
+constexpr const char* kTag = "binder";
+}  // namespace
+
+void Outgoing::describe(FrameHeader* h) const {
+    h->objCount = count;
+    h->objBytes = static_cast<uint32_t>(records.size());
+    h->fdCount = static_cast<uint32_t>(fds.size());
+}
+
+// The recipient is watched so that its references go when it dies.
+uint64_t Marshal::exportTo(IBinder* local, const std::string& recipient, bool* ok) {
+    *ok = true;
+    ObjectTable& objects = mRt.objects();
+    uint64_t id = objects.exportFor(local, recipient);
+    if (id == 0 || mRt.watch(recipient)) return id;
+    *ok = false;
+    objects.drop(id, recipient, 1);
+    return 0;
+}
+
+status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoing* out) {
+    size_t n = p.objectCount();
+    out->count = static_cast<uint32_t>(n);
+    if (n == 0) return OK;
+    if (n > kMaxFrameObjects) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                       "a parcel of %zu objects: at most %zu go in one call; not sent", n,
+                       kMaxFrameObjects);
+        return BAD_VALUE;
+    }
+    std::string self = mRt.endpoint().name();
+    for (size_t i = 0; i < n; ++i) {
+        const Parcel::Object& o = p.objectAt(i);
+        WireObject w;
+        w.kind = static_cast<uint32_t>(o.kind);
+        w.offset = static_cast<uint32_t>(o.offset);
+        if (o.kind == Parcel::Object::kFd) {
+            if (out->fds.size() >= kMaxFrameFds) return BAD_VALUE;
+            w.id = out->fds.size();
+            out->fds.push_back(o.fd);
+        } else {
+            IBinder* b = o.binder.get();
+            if (b == nullptr) return BAD_VALUE;
+            if (BpBinder* remote = b->remoteBinder()) {
+                w.owner = remote->owner();
+                w.id = remote->objectId();
+            } else if (b->localBinder() != nullptr) {
+                bool ok = false;
+                w.id = exportTo(b, recipient, &ok);
+                if (!ok) return DEAD_OBJECT;
+                w.owner = self;
+                // A block of a heap of ours travels with what maps the heap,
+                // so that the receiver need not ask for it.
+                BlockOfHeap block;
+                if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
+                    uint64_t heapId = exportTo(block.heap.get(), recipient, &ok);
+                    if (ok) {
+                        w.kind = kWireMemory;
+                        w.memory.heapId = heapId;
+                        w.memory.offset = block.offset;
+                        w.memory.size = block.size;
+                        w.memory.heapSize = block.layout.size;
+                        w.memory.heapOffset = block.layout.offset;
+                        w.memory.heapFlags = block.layout.flags;
+                        w.memory.fdIndex = uint32_t(out->fds.size());
+                        out->fds.push_back(block.fd);
+                    }
+                }
+            } else {
+                return BAD_TYPE;
+            }
+        }
+        encodeObject(w, &out->records);
+    }
+    return OK;
+}
+
+void Marshal::takeBack(const FrameHeader& h, const Outgoing& out, const std::string& recipient) {
+    std::vector<WireObject> objs;
+    if (h.objCount == 0 ||
+        !decodeObjects(h, out.records.data(), out.records.size(), &objs))
+        return;
+    const std::string self = mRt.endpoint().name();
+    for (const WireObject& o : objs) {
+        if (o.owner != self) continue;
+        if (o.id != 0) mRt.objects().drop(o.id, recipient, 1);
+        if (o.kind == kWireMemory) mRt.objects().drop(o.memory.heapId, recipient, 1);
+    }
+}
+
+status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
+    size_t len = 0, capacity = 0;
+    if (f.objects.empty()) {
+        uint8_t* bytes = f.data.release(&len, &capacity);
+        return out->adoptIpcData(bytes, len, capacity, {});
+    }
+    std::vector<Parcel::Object> objs;
+    objs.reserve(f.objects.size());
+    std::string self = mRt.endpoint().name();
+    auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
+    status_t st = OK;
+    for (const WireObject& w : f.objects) {
+        Parcel::Object o;
+        o.kind = w.kind == kWireFd ? Parcel::Object::kFd : Parcel::Object::kBinder;
+        o.offset = w.offset;
+        if (w.kind == kWireFd) {
+            o.fd = f.fds[w.id];
+            f.fds[w.id] = -1;
+            o.ownsFd = true;
+        } else if (w.owner == self) {
+            o.binder = mRt.objects().lookup(w.id);
+        } else {
+            o.binder = mRt.proxies().get(w.owner, w.id, w.owner == sender, &st);
+            if (st != OK) break;
+            // Only the sender's own blocks come with their heap.
+            if (w.kind == kWireMemory && w.owner == sender) {
+                status_t heapSt = OK;
+                sp<IBinder> heap = mRt.proxies().get(w.owner, w.memory.heapId, true, &heapSt);
+                HeapLayout layout;
+                layout.size = w.memory.heapSize;
+                layout.offset = w.memory.heapOffset;
+                layout.flags = w.memory.heapFlags;
+                acceptBlock(o.binder.get(), heap, f.fds[w.memory.fdIndex], layout, w.memory.offset,
+                            w.memory.size);
+                f.fds[w.memory.fdIndex] = -1;
+            }
+        }
+        if (o.kind == Parcel::Object::kBinder && o.binder == nullptr) {
+            // An object of ours that no longer exists reads as null.
+            if (o.offset + 8 <= f.data.size() && memcmp(f.data.data() + o.offset, &o.kind, 4) == 0)
+                put32(o.offset + 4, -1);
+            continue;
+        }
+        // Table positions shift when entries were dropped above.
+        if (o.offset + 8 <= f.data.size()) {
+            int32_t idx;
+            memcpy(&idx, f.data.data() + o.offset + 4, 4);
+            if (idx == static_cast<int32_t>(&w - f.objects.data()))
+                put32(o.offset + 4, static_cast<int32_t>(objs.size()));
+        }
+        objs.push_back(std::move(o));
+    }
+    closeAll(f.fds);
+    if (st != OK) {
+        for (Parcel::Object& o : objs)
+            if (o.kind == Parcel::Object::kFd && o.ownsFd && o.fd >= 0) close(o.fd);
+        return st;
+    }
+    // On failure the parcel closes the descriptors it was handed.
+    uint8_t* bytes = f.data.release(&len, &capacity);
+    return out->adoptIpcData(bytes, len, capacity, std::move(objs));
+}
+
+}  // namespace transport
+}  // namespace android

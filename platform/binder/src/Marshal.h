@@ -1,0 +1,52 @@
+// Conversion between parcels and frames. A parcel's objects become records:
+// a binder by its owner's endpoint and object id (ours exported to the
+// recipient with a reference for it), a descriptor by its index among the
+// frame's descriptors, and a block of one of our shared-memory heaps with
+// what maps the heap (MemoryHandover). A frame's records become a parcel's
+// objects: our own objects by id, others' as proxies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <binder/Parcel.h>
+
+#include "Frame.h"
+
+namespace android {
+namespace transport {
+
+class Runtime;
+
+// The records and descriptors of a parcel, for one recipient.
+struct Outgoing {
+    std::vector<uint8_t> records;
+    std::vector<int> fds;  // the parcel's: not owned
+    uint32_t count = 0;
+    // Fills the object fields of a header.
+    void describe(FrameHeader* h) const;
+};
+
+class Marshal {
+public:
+    explicit Marshal(Runtime& rt) : mRt(rt) {}
+
+    // BAD_VALUE past a frame's bounds, DEAD_OBJECT when the recipient
+    // cannot be watched (it would not release what we export to it).
+    status_t flatten(const Parcel& p, const std::string& recipient, Outgoing* out);
+    // NO_MEMORY when a third party's binder cannot take its reference now
+    // (too many acquires await their answer). Takes the frame's data.
+    status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
+    // Takes back the references a frame flattened for `recipient` would
+    // have given it (the frame was not sent).
+    void takeBack(const FrameHeader& h, const Outgoing& out, const std::string& recipient);
+
+private:
+    uint64_t exportTo(IBinder* local, const std::string& recipient, bool* ok);
+
+    Runtime& mRt;
+};
+
+}  // namespace transport
+}  // namespace android

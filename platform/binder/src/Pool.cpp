@@ -1,0 +1,701 @@
+#include "Pool.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include <binder/IPCThreadState.h>
+#include <log/log.h>
+#include <lumo/Log.h>
+
+#include "Dispatch.h"
+#include "Endpoint.h"
+#include "Runtime.h"
+#include "Session.h"
+
+namespace android {
+namespace transport {
+
+namespace {
+
+constexpr const char* kTag = "binder";
+// How long a pool thread waits on a connection it just served before it
+// hands the connection back to the event loop: long enough for a caller's
+// next call after a pause, short enough that a quiet connection soon frees
+// its thread (which sleeps meanwhile).
+constexpr int kStickyMs = 250;
+// A read inside a frame that brings less than this sends the connection back
+// to the event loop rather than waiting on it for more.
+constexpr ssize_t kBulkRead = 4096;
+
+thread_local bool tIsPoolThread = false;
+
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+// What one uid's processes hold here; under mLoadLock.
+struct Pool::Share {
+    size_t conns = 0;
+    size_t bytes = 0;
+    size_t fds = 0;
+    bool warned = false;
+    size_t serving = 0;           // pool threads on its connections
+    size_t beyond = 0;            // of them, threads beyond the shares
+    std::deque<pid_t> waiting;    // its processes with connections held back
+    QueueAccount queued;          // what waits to be written to it
+};
+
+// One process's part of that.
+struct Pool::ProcLoad {
+    pid_t pid = 0;
+    size_t conns = 0;
+    size_t serving = 0;
+    size_t beyond = 0;
+    std::deque<ServerConn*> held;  // ready, beyond its share
+    std::atomic<size_t> heldCount{0};
+};
+
+// A connection a peer opened to us; its socket belongs to the link's channel.
+struct Pool::ServerConn : Source, Link {
+    ServerConn(int f, pid_t p, uid_t u, Share* s, ProcLoad* pl)
+        : Source(kServer, f, false), share(s), proc(pl) {
+        ch = std::make_shared<Channel>(f);
+        ch->setAccount(&s->queued);
+        pid = p;
+        uid = u;
+    }
+    Share* const share;
+    ProcLoad* const proc;  // there while it is
+    bool hello = false;
+    size_t chargedBytes = 0;  // written under mLoadLock by the serving thread
+    size_t chargedFds = 0;
+    // The frame in progress, for the tick: since when, how much came at
+    // its first read and by now.
+    std::atomic<int64_t> partialSinceMs{0};  // 0: none
+    std::atomic<size_t> partialFirst{0};
+    std::atomic<size_t> partialBytes{0};
+    std::atomic<bool> dropped{false};  // its end is the peer's death
+};
+
+struct WatchSource : Source {
+    WatchSource(int fd, std::shared_ptr<Session> s)
+        : Source(kWatch, fd, false), session(std::move(s)) {}
+    const std::shared_ptr<Session> session;  // and with it the socket
+};
+
+// Whether a pool thread is delivering, on a cache line of its own.
+struct alignas(64) Pool::PoolThread {
+    std::atomic<bool> delivering{false};
+};
+
+namespace {
+thread_local Pool::PoolThread* tPoolThread = nullptr;
+
+void setDelivering(bool on) {
+    if (tPoolThread != nullptr) tPoolThread->delivering.store(on);
+}
+}  // namespace
+
+bool Pool::onPoolThread() { return tIsPoolThread; }
+
+Pool::Pool(Runtime& rt) : mRt(rt) {
+    mEpoll = epoll_create1(EPOLL_CLOEXEC);
+    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    auto* wake = new Source(Source::kWake, mWakeFd, true);
+    mSources.insert(wake);
+    epoll_event ev{};
+    ev.events = EPOLLIN;  // level: wakes every pool thread at exit
+    ev.data.ptr = wake;
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, mWakeFd, &ev);
+    // The tick runs only on a pool: checks of held frames, accept back-off.
+    mTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    itimerspec every{{0, kTickMs * 1000000L}, {0, kTickMs * 1000000L}};
+    timerfd_settime(mTimerFd, 0, &every, nullptr);
+    addSource(new Source(Source::kTimer, mTimerFd, true));
+    topUpReserves();
+}
+
+Pool::~Pool() = default;
+
+void Pool::addSource(Source* src) {
+    {
+        std::lock_guard<std::mutex> g(mSourceLock);
+        mSources.insert(src);
+    }
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = src;
+    epoll_ctl(mEpoll, EPOLL_CTL_ADD, src->fd, &ev);
+}
+
+void Pool::removeSource(Source* src) {
+    epoll_ctl(mEpoll, EPOLL_CTL_DEL, src->fd, nullptr);
+    if (src->ownsFd) close(src->fd);
+    {
+        std::lock_guard<std::mutex> g(mSourceLock);
+        mSources.erase(src);
+    }
+    delete src;
+}
+
+void Pool::rearm(Source* src) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = src;
+    epoll_ctl(mEpoll, EPOLL_CTL_MOD, src->fd, &ev);
+}
+
+void Pool::addListener(int fd) {
+    auto* src = new Source(Source::kListen, fd, true);
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        mListeners.push_back(src);
+    }
+    addSource(src);
+}
+
+Source* Pool::addWatch(const std::shared_ptr<Session>& s) {
+    auto* src = new WatchSource(s->watch->fd(), s);
+    addSource(src);
+    return src;
+}
+
+void Pool::closeWatch(Source* src) {
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        // A running pool owns its sources' events: it sees the end and
+        // closes the source itself.
+        if (mStarted) {
+            shutdown(src->fd, SHUT_RDWR);
+            return;
+        }
+    }
+    removeSource(src);
+}
+
+void Pool::start() {
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (mStarted) return;
+        mStarted = true;
+    }
+    spawnThread(true);
+}
+
+void Pool::join() {
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        mStarted = true;
+    }
+    loop();
+}
+
+bool Pool::started() const {
+    std::lock_guard<std::mutex> g(mLock);
+    return mStarted;
+}
+
+void Pool::setMaxThreads(size_t n) {
+    std::lock_guard<std::mutex> g(mLock);
+    mMaxThreads = n;
+    // A quarter of the pool (the first thread and the maximum on top of it).
+    mShare = std::max<size_t>(2, (n + 1) / 4);
+    std::lock_guard<std::mutex> l(mLoadLock);
+    mBeyond = n + 1;
+}
+
+size_t Pool::maxThreads() const {
+    std::lock_guard<std::mutex> g(mLock);
+    return mMaxThreads;
+}
+
+// The first pool thread always starts; more come while all are busy, up to
+// the maximum on top of it and the threads beyond the shares.
+void Pool::spawnThread(bool first) {
+    size_t index;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        size_t beyond;
+        {
+            std::lock_guard<std::mutex> l(mLoadLock);
+            beyond = mBeyond;
+        }
+        if ((!first && mSpawned >= mMaxThreads + 1 + beyond) || mStopping) return;
+        index = ++mSpawned;
+    }
+    std::thread([this, index] {
+        char name[16];
+        snprintf(name, sizeof name, "binder:%zu", index);
+        pthread_setname_np(pthread_self(), name);
+        loop();
+    }).detach();
+}
+
+void Pool::loop() {
+    tIsPoolThread = true;
+    IPCThreadState::self();
+    if (tPoolThread == nullptr) {
+        tPoolThread = new PoolThread;
+        std::lock_guard<std::mutex> g(mPoolThreadsLock);
+        mPoolThreads.push_back(tPoolThread);
+    }
+    for (;;) {
+        mIdle.fetch_add(1);
+        epoll_event ev{};
+        int n = epoll_wait(mEpoll, &ev, 1, -1);
+        mIdle.fetch_sub(1);
+        setDelivering(true);
+        if (mStopping.load()) {
+            setDelivering(false);
+            park();
+        }
+        if (n == 1) {
+            if (mIdle.load() == 0) spawnThread(false);
+            handleEvent(static_cast<Source*>(ev.data.ptr), ev.events);
+        }
+        setDelivering(false);
+    }
+}
+
+bool Pool::delivering(const PoolThread* except) {
+    std::lock_guard<std::mutex> g(mPoolThreadsLock);
+    for (const PoolThread* t : mPoolThreads)
+        if (t != except && t->delivering.load()) return true;
+    return false;
+}
+
+void Pool::park() {
+    std::unique_lock<std::mutex> l(mParkLock);
+    for (;;) mParkCond.wait(l);
+}
+
+void Pool::stop() {
+    if (mStopping.exchange(true)) return;
+    uint64_t one = 1;
+    ssize_t ignored = write(mWakeFd, &one, sizeof one);
+    (void)ignored;
+    // Let deliveries in progress finish (briefly); the calling thread may be
+    // one of them.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (delivering(tPoolThread) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Pool::forkLock() {
+    mLock.lock();
+    mSourceLock.lock();
+}
+
+void Pool::forkUnlock() {
+    mSourceLock.unlock();
+    mLock.unlock();
+}
+
+void Pool::forkChildClose() {
+    for (Source* src : mSources) close(src->fd);
+    close(mEpoll);
+}
+
+void Pool::handleEvent(Source* src, uint32_t events) {
+    switch (src->kind) {
+        case Source::kWake:
+            return;
+        case Source::kListen:
+            if (acceptConnections()) rearm(src);
+            return;
+        case Source::kTimer: {
+            uint64_t ticks;
+            ssize_t ignored = read(src->fd, &ticks, sizeof ticks);
+            (void)ignored;
+            tick();
+            rearm(src);
+            return;
+        }
+        case Source::kServer: {
+            auto* c = static_cast<ServerConn*>(src);
+            bool beyond = false;
+            if (!takeShare(c, &beyond)) return;
+            // Calls held back meanwhile are served by this thread, in its
+            // share, without a trip through epoll.
+            do {
+                ProcLoad* proc = c->proc;
+                Share* share = c->share;
+                serve(c);  // may delete c
+                c = passShare(proc, share, &beyond);
+            } while (c != nullptr);
+            return;
+        }
+        case Source::kWatch: {
+            Session& s = *static_cast<WatchSource*>(src)->session;
+            bool over = (events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR)) != 0;
+            if (mRt.sessions().readWatch(s) && !over) {
+                rearm(src);
+                return;
+            }
+            // Answers that came with the end were read above.
+            mRt.sessions().died(s.name);
+            removeSource(src);
+            return;
+        }
+    }
+}
+
+bool Pool::acceptConnections() {
+    std::vector<Source*> listeners;
+    for (;;) {
+        bool any = false;
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            listeners = mListeners;
+        }
+        for (Source* l : listeners) {
+            int fd = accept4(l->fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
+                    continue;
+                // Out of descriptors: those waiting are refused rather than
+                // left hanging, and accepting pauses until a later tick.
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    if (!mAcceptWarned)
+                        lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                                       "out of descriptors (%s): refusing connections",
+                                       strerror(errno));
+                    mAcceptWarned = true;
+                }
+                refuseWaiting(l->fd);
+                mAcceptPaused = true;
+                return false;
+            }
+            any = true;
+            if (!admit(fd)) close(fd);
+        }
+        if (!any) return true;
+    }
+}
+
+bool Pool::admit(int fd) {
+    pid_t pid = 0;
+    uid_t uid = 0;
+    if (!mRt.endpoint().peerAllowed(fd, &pid, &uid)) {
+        lumo::logPrint(ANDROID_LOG_WARN, kTag, "refused connection from pid %d uid %u",
+                       static_cast<int>(pid), static_cast<unsigned>(uid));
+        return false;
+    }
+    Share* share;
+    ProcLoad* proc;
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        Share*& slot = mShares[uid];
+        if (slot == nullptr) slot = new Share;
+        share = slot;
+        std::unique_ptr<ProcLoad>& pslot = mProcs[pid];
+        if (pslot == nullptr) pslot = std::make_unique<ProcLoad>();
+        proc = pslot.get();
+        proc->pid = pid;
+        if (proc->conns >= kMaxConnsPerPid || share->conns >= kMaxConnsPerUid) {
+            if (!share->warned)
+                lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                               "pid %d has %zu connections (uid %u: %zu): refusing more",
+                               static_cast<int>(pid), proc->conns, static_cast<unsigned>(uid),
+                               share->conns);
+            share->warned = true;
+            if (proc->conns == 0 && proc->serving == 0) mProcs.erase(pid);
+            return false;
+        }
+        proc->conns++;
+        share->conns++;
+    }
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (mAcceptWarned) lumo::logPrint(ANDROID_LOG_INFO, kTag, "accepting connections again");
+        mAcceptWarned = false;
+    }
+    timeval tv{0, kStickyMs * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    addSource(new ServerConn(fd, pid, uid, share, proc));
+    return true;
+}
+
+// Each waiting client is accepted into the slot of a reserve descriptor and
+// shut down, its descriptor kept as the reserve for the next. Another thread
+// may take a slot in between: that costs one reserve, not the refusing.
+void Pool::refuseWaiting(int listenFd) {
+    std::lock_guard<std::mutex> g(mReserveLock);
+    topUpReservesLocked();
+    for (int i = 0; i < 256 && !mReserves.empty(); ++i) {
+        close(mReserves.back());
+        mReserves.pop_back();
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        shutdown(fd, SHUT_RDWR);
+        mReserves.push_back(fd);
+    }
+    topUpReservesLocked();
+}
+
+void Pool::topUpReserves() {
+    std::lock_guard<std::mutex> g(mReserveLock);
+    topUpReservesLocked();
+}
+
+void Pool::topUpReservesLocked() {
+    while (mReserves.size() < kReserveFds) {
+        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        mReserves.push_back(fd);
+    }
+}
+
+void Pool::tick() {
+    if (mAcceptPaused.exchange(false)) {
+        topUpReserves();
+        std::lock_guard<std::mutex> g(mLock);
+        for (Source* l : mListeners) rearm(l);
+    }
+    if (mTrim.exchange(false)) malloc_trim(0);
+    int64_t now = nowMs();
+    std::lock_guard<std::mutex> g(mSourceLock);
+    for (Source* src : mSources) {
+        if (src->kind != Source::kServer) continue;
+        auto* c = static_cast<ServerConn*>(src);
+        int64_t since = c->partialSinceMs.load();
+        if (since == 0) continue;
+        int64_t age = now - since;
+        size_t got = c->partialBytes.load();
+        const char* why = nullptr;
+        char rate[96];
+        if (age >= kFrameTimeLimitMs) {
+            snprintf(rate, sizeof rate, "left a frame incomplete for %d ms", kFrameTimeLimitMs);
+            why = rate;
+        } else if (age >= kMinRateAfterMs && got > c->partialFirst.load() &&
+                   uint64_t(got) * 1000 < uint64_t(kMinFrameRate) * uint64_t(age)) {
+            snprintf(rate, sizeof rate, "sends a frame at less than %zu bytes/s", kMinFrameRate);
+            why = rate;
+        }
+        if (why == nullptr || c->dropped.exchange(true)) continue;
+        // c->peer is written under mSourceLock, held here.
+        lumo::logPrint(ANDROID_LOG_WARN, kTag, "peer %s (pid %d) %s; disconnected",
+                       c->peer.empty() ? "?" : c->peer.c_str(), static_cast<int>(c->pid), why);
+        // Its serving thread sees the end and drops it.
+        shutdown(c->fd, SHUT_RDWR);
+    }
+}
+
+bool Pool::charge(ServerConn* c) {
+    size_t bytes = c->dec.buffered();
+    size_t fds = c->dec.heldFds();
+    if (bytes == 0) {
+        c->partialSinceMs = 0;
+    } else if (c->partialSinceMs.load() == 0) {
+        c->partialFirst = bytes;
+        c->partialSinceMs = nowMs();
+    }
+    c->partialBytes = bytes;
+    // Nothing held beyond what is charged already (a connection between
+    // whole frames): the bounds stand, no lock.
+    if (bytes == c->chargedBytes && fds == c->chargedFds) return true;
+    const char* bound = nullptr;
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        Share& share = *c->share;
+        share.bytes = share.bytes - c->chargedBytes + bytes;
+        share.fds = share.fds - c->chargedFds + fds;
+        mHeldBytes = mHeldBytes - c->chargedBytes + bytes;
+        c->chargedBytes = bytes;
+        c->chargedFds = fds;
+        if (fds > kMaxConnHeldFds)
+            bound = "descriptors on one connection";
+        else if (share.fds > kMaxUidHeldFds)
+            bound = "descriptors";
+        else if (share.bytes > kMaxUidBufferBytes || mHeldBytes > kMaxHeldBytes)
+            bound = "bytes of incomplete frames";
+    }
+    if (bound == nullptr) return true;
+    lumo::logPrint(ANDROID_LOG_WARN, kTag, "peer %s (pid %d) holds too many %s; disconnected",
+                   c->peer.empty() ? "?" : c->peer.c_str(), static_cast<int>(c->pid), bound);
+    return false;
+}
+
+bool Pool::takeShare(ServerConn* c, bool* beyond) {
+    std::lock_guard<std::mutex> g(mLoadLock);
+    Share& share = *c->share;
+    ProcLoad& proc = *c->proc;
+    size_t procShare = mShare.load();
+    *beyond = false;
+    if (proc.serving >= procShare || share.serving >= 2 * procShare) {
+        if (mBeyondServing >= mBeyond || share.beyond >= (mBeyond + 1) / 2 ||
+            proc.beyond >= (mBeyond + 3) / 4) {
+            proc.held.push_back(c);
+            if (proc.heldCount++ == 0) share.waiting.push_back(c->pid);
+            return false;
+        }
+        mBeyondServing++;
+        share.beyond++;
+        proc.beyond++;
+        *beyond = true;
+    }
+    proc.serving++;
+    share.serving++;
+    return true;
+}
+
+Pool::ServerConn* Pool::passShare(ProcLoad* p, Share* s, bool* beyond) {
+    std::lock_guard<std::mutex> g(mLoadLock);
+    ProcLoad& proc = *p;
+    Share& share = *s;
+    auto takeHeld = [&share](ProcLoad& from) {
+        ServerConn* next = from.held.front();
+        from.held.pop_front();
+        if (--from.heldCount == 0)
+            share.waiting.erase(std::find(share.waiting.begin(), share.waiting.end(), from.pid));
+        return next;
+    };
+    if (!proc.held.empty()) return takeHeld(proc);
+    proc.serving--;
+    share.serving--;
+    if (*beyond) {
+        proc.beyond--;
+        share.beyond--;
+        mBeyondServing--;
+        *beyond = false;
+    }
+    // The thread goes to another of the uid's processes held back for the
+    // uid's share, when that process is within its own.
+    ServerConn* next = nullptr;
+    size_t procShare = mShare.load();
+    for (pid_t pid : share.waiting) {
+        ProcLoad& other = *mProcs[pid];
+        if (other.held.empty() || other.serving >= procShare || share.serving >= 2 * procShare)
+            continue;
+        other.serving++;
+        share.serving++;
+        next = takeHeld(other);
+        break;
+    }
+    if (proc.conns == 0 && proc.serving == 0) mProcs.erase(proc.pid);
+    return next;
+}
+
+void Pool::closeServer(ServerConn* c) {
+    mRt.dispatch().flushDeferred(*c);  // its peer may live on
+    {
+        std::lock_guard<std::mutex> g(mLoadLock);
+        Share& share = *c->share;
+        share.bytes -= c->chargedBytes;
+        share.fds -= c->chargedFds;
+        mHeldBytes -= c->chargedBytes;
+        if (c->chargedBytes >= kPooledMin) mTrim = true;
+        share.conns--;
+        if (--c->proc->conns == 0 && c->proc->serving == 0) mProcs.erase(c->pid);
+        if (share.conns < kMaxConnsPerUid) share.warned = false;
+    }
+    c->ch->fail();
+    removeSource(c);
+}
+
+void Pool::dropServer(ServerConn* c) {
+    std::string peer = c->hello ? c->peer : std::string();
+    closeServer(c);
+    if (!peer.empty()) mRt.sessions().died(peer);
+}
+
+bool Pool::helloFrom(ServerConn* c, Frame& f) {
+    const FrameHeader& h = f.header;
+    if (h.type != kFrameHello || h.objCount != 0 ||
+        !validEndpointName(reinterpret_cast<const char*>(f.data.data()), f.data.size()))
+        return false;
+    std::string claimed(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+    if (!mRt.endpoint().claimHolds(claimed, c->pid, c->uid)) {
+        lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d uid %u is not endpoint %s; refused",
+                       static_cast<int>(c->pid), static_cast<unsigned>(c->uid), claimed.c_str());
+        return false;
+    }
+    std::lock_guard<std::mutex> g(mSourceLock);  // the tick reads it
+    c->peer = std::move(claimed);
+    c->hello = true;
+    return true;
+}
+
+void Pool::serve(ServerConn* c) {
+    ssize_t n = receiveInto(c->fd, &c->dec, false);
+    for (;;) {
+        if (n == -EAGAIN) break;
+        if (n == -EPROTO) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                           "too many descriptors from pid %d; disconnected",
+                           static_cast<int>(c->pid));
+            closeServer(c);
+            return;
+        }
+        bool eof = n <= 0;
+        for (;;) {
+            if (mStopping.load()) return;  // left disarmed: nothing more is delivered
+            Frame f;
+            FrameDecoder::Result r = c->dec.next(&f);
+            if (r == FrameDecoder::kNeedMore) break;
+            bool ok = r != FrameDecoder::kBad &&
+                      (c->hello ? mRt.dispatch().handle(*c, f, true) : helloFrom(c, f));
+            closeAll(f.fds);
+            if (!ok) {
+                const char* why = c->dec.error();
+                lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed frame from pid %d%s%s; disconnected",
+                               static_cast<int>(c->pid), why != nullptr ? ": " : "",
+                               why != nullptr ? why : "");
+                closeServer(c);
+                return;
+            }
+            if (c->ch->failed()) {
+                // It does not take what we send (or is gone): as good as dead.
+                dropServer(c);
+                return;
+            }
+        }
+        if (eof) {
+            if (c->dropped.load())
+                dropServer(c);
+            else
+                closeServer(c);
+            return;
+        }
+        if (!charge(c)) {
+            dropServer(c);
+            return;
+        }
+        // While another pool thread watches everything else, stay on this
+        // connection for its next call: the caller usually sends it soon, and
+        // a blocked read saves the trip through epoll. Inside a frame only
+        // while it comes in bulk (a peer that trickles holds no thread), and
+        // not while its uid has calls held back.
+        bool between = c->dec.buffered() == 0;
+        if (!between && n < kBulkRead) break;
+        if (mIdle.load() == 0 && !c->dec.inFrame()) break;
+        if (c->proc->heldCount.load() > 0 && !c->dec.inFrame()) break;
+        setDelivering(false);
+        n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
+        setDelivering(true);
+        if (n == -EWOULDBLOCK) n = -EAGAIN;
+    }
+    // Releases still waiting for a reply go the usual way.
+    mRt.dispatch().flushDeferred(*c);
+    rearm(c);
+}
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,104 @@
+#include "Proxies.h"
+
+#include <vector>
+
+#include "Endpoint.h"
+#include "Pool.h"
+#include "Runtime.h"
+#include "Session.h"
+
+namespace android {
+namespace transport {
+
+sp<IBinder> Proxies::contextProxy() {
+    std::lock_guard<std::mutex> g(mLock);
+    if (mContext == nullptr) mContext = new BpBinder(kContextName, 0);
+    return mContext;
+}
+
+sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty, status_t* st) {
+    *st = OK;
+    if (owner == kContextName && id == 0) return contextProxy();
+    sp<BpBinder> bp;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto key = std::make_pair(owner, id);
+        auto it = mProxies.find(key);
+        if (it != mProxies.end()) bp = it->second.promote();
+        if (bp != nullptr) {
+            if (firstParty) bp->mWireRefs++;
+            return bp;
+        }
+        bp = new BpBinder(owner, id);
+        if (firstParty) bp->mWireRefs = 1;
+        mProxies[key] = bp;
+    }
+    bool alive;
+    if (firstParty) {
+        alive = mRt.sessions().watch(owner) != nullptr;
+    } else {
+        Sessions::Acquire r = mRt.sessions().postAcquire(owner, id);
+        alive = r == Sessions::Acquire::kSent;
+        if (alive) {
+            std::lock_guard<std::mutex> g(mLock);
+            bp->mWireRefs++;
+        } else if (r == Sessions::Acquire::kFull) {
+            *st = NO_MEMORY;
+            return nullptr;
+        }
+        // A pool thread must not wait on the owner; other threads may.
+        if (alive && !Pool::onPoolThread()) mRt.sessions().awaitAcquire(owner, id);
+    }
+    if (!alive) {
+        std::lock_guard<std::mutex> l(bp->mLock);
+        bp->mAlive = false;
+        bp->mObitsSent = true;
+    }
+    return bp;
+}
+
+void Proxies::destroyed(BpBinder* proxy) {
+    uint32_t count = 0;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mProxies.find(std::make_pair(proxy->mOwner, proxy->mId));
+        if (it != mProxies.end() && it->second.unsafe_get() == proxy) mProxies.erase(it);
+        count = proxy->mWireRefs;
+        proxy->mWireRefs = 0;
+    }
+    if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
+}
+
+void Proxies::refused(const std::string& owner, uint64_t id) {
+    sp<BpBinder> bp;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mProxies.find(std::make_pair(owner, id));
+        if (it != mProxies.end()) bp = it->second.promote();
+        if (bp != nullptr && bp->mWireRefs > 0) bp->mWireRefs--;
+    }
+    if (bp != nullptr) bp->sendObituary();
+}
+
+void Proxies::ownerGone(const std::string& owner) {
+    std::vector<sp<BpBinder>> proxies;
+    sp<BpBinder> context;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        if (owner == kContextName) context = mContext;
+        for (auto it = mProxies.lower_bound(std::make_pair(owner, uint64_t(0)));
+             it != mProxies.end() && it->first.first == owner; ++it) {
+            sp<BpBinder> bp = it->second.promote();
+            if (bp != nullptr) {
+                bp->mWireRefs = 0;
+                proxies.push_back(bp);
+            }
+        }
+    }
+    for (auto& bp : proxies) bp->sendObituary();
+    // The service manager's proxy outlives it: a new one may start.
+    if (context != nullptr) context->sendObituary(true);
+}
+
+}  // namespace transport
+}  // namespace android

@@ -1,0 +1,47 @@
+// Proxies of other processes' objects, one per object, with the references
+// their owners count for us: a proxy of an object its owner handed us holds
+// the owner's reference; one of a third process's object takes its own
+// (the acquire protocol of Sessions). A proxy's last reference going sends
+// the release; its owner's death sends the death notices.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include <binder/BpBinder.h>
+
+namespace android {
+namespace transport {
+
+class Runtime;
+
+class Proxies {
+public:
+    explicit Proxies(Runtime& rt) : mRt(rt) {}
+
+    // The service manager's proxy, kept for good (a new one may start).
+    sp<IBinder> contextProxy();
+    // The proxy of `owner`'s object `id`. firstParty: the sender is its
+    // owner and handed us a reference with it. A third party's takes its own
+    // reference; a thread that may wait (not a pool thread) waits for the
+    // answer. *st is NO_MEMORY when too many acquires await their answer
+    // (no proxy then), else OK.
+    sp<IBinder> get(const std::string& owner, uint64_t id, bool firstParty, status_t* st);
+    void destroyed(BpBinder* proxy);
+    // The owner refused an acquire: the proxy is dead.
+    void refused(const std::string& owner, uint64_t id);
+    // Death notices of every proxy of `owner`.
+    void ownerGone(const std::string& owner);
+
+private:
+    Runtime& mRt;
+    std::mutex mLock;  // the map and the proxies' mWireRefs; a leaf
+    sp<BpBinder> mContext;
+    std::map<std::pair<std::string, uint64_t>, wp<BpBinder>> mProxies;
+};
+
+}  // namespace transport
+}  // namespace android
