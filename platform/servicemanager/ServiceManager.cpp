@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <binder/IPCThreadState.h>
@@ -65,7 +66,9 @@ status_t ServiceManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
                 code == IServiceManager::GET_SERVICE_TRANSACTION ? data.readInt32() : 0;
             if (waitMs < 0) waitMs = 0;
             if (waitMs > kMaxWaitMs) waitMs = kMaxWaitMs;
-            return reply->writeStrongBinder(find(name, waitMs));
+            bool parked = false;
+            sp<IBinder> found = find(name, waitMs, &parked);
+            return parked ? OK : reply->writeStrongBinder(found);
         }
         case IServiceManager::ADD_SERVICE_TRANSACTION: {
             if (!data.enforceInterface(IServiceManager::descriptor)) return PERMISSION_DENIED;
@@ -106,21 +109,66 @@ void ServiceManager::binderDied(const wp<IBinder>& who) {
     }
 }
 
-sp<IBinder> ServiceManager::find(const String16& name, int32_t waitMs) {
-    std::unique_lock<std::mutex> l(mLock);
+sp<IBinder> ServiceManager::find(const String16& name, int32_t waitMs, bool* parked) {
+    *parked = false;
+    std::lock_guard<std::mutex> g(mLock);
     auto counted = mLookups.find(name);
     if (counted != mLookups.end())
         counted->second++;
     else if (mLookups.size() < kMaxCountedNames)
         mLookups[name] = 1;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-        auto it = mServices.find(name);
-        if (it != mServices.end()) return it->second.binder;
-        if (mCond.wait_until(l, until) == std::cv_status::timeout) {
-            it = mServices.find(name);
-            return it == mServices.end() ? nullptr : it->second.binder;
+    auto it = mServices.find(name);
+    if (it != mServices.end()) return it->second.binder;
+    if (waitMs <= 0 || mParked.size() >= kMaxParked) return nullptr;
+    std::shared_ptr<transport::PendingReply> pending = transport::deferReply();
+    if (pending == nullptr) return nullptr;
+    mParked.emplace(name, Parked{std::move(pending), std::chrono::steady_clock::now() +
+                                                         std::chrono::milliseconds(waitMs)});
+    *parked = true;
+    if (!mTimerStarted) {
+        mTimerStarted = true;
+        std::thread([this] {
+            pthread_setname_np(pthread_self(), "sm-waits");
+            expireParked();
+        }).detach();
+    }
+    mCond.notify_all();
+    return nullptr;
+}
+
+void ServiceManager::answerParked(const String16* name, const sp<IBinder>& binder) {
+    std::vector<std::shared_ptr<transport::PendingReply>> due;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto now = std::chrono::steady_clock::now();
+        for (auto it = mParked.begin(); it != mParked.end();) {
+            bool match = name != nullptr ? it->first == *name : it->second.until <= now;
+            if (match) {
+                due.push_back(std::move(it->second.reply));
+                it = mParked.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
+    // Sent without the lock: a reply may make its own calls.
+    for (auto& r : due) {
+        Parcel reply;
+        reply.writeStrongBinder(binder);
+        r->send(OK, &reply);
+    }
+}
+
+// The thread that ends the waits that run out.
+void ServiceManager::expireParked() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(mLock);
+            auto next = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            for (const auto& p : mParked) next = std::min(next, p.second.until);
+            mCond.wait_until(l, next);
+        }
+        answerParked(nullptr, nullptr);
     }
 }
 
@@ -173,21 +221,23 @@ status_t ServiceManager::add(const String16& name, const sp<IBinder>& service, p
         if (st != OK) return st;
     }
     sp<IBinder> replaced;  // dropped after the lock
-    std::lock_guard<std::mutex> g(mLock);
-    // Checked again: another registration may have come in meanwhile.
-    status_t st = mayRegisterLocked(name, by);
-    if (st != OK || (link && mLinked.count(service.get()) != 0)) {
-        if (link) service->unlinkToDeath(this);  // refused, or linked meanwhile
-        if (st != OK) return st;
-        link = false;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        // Checked again: another registration may have come in meanwhile.
+        status_t st = mayRegisterLocked(name, by);
+        if (st != OK || (link && mLinked.count(service.get()) != 0)) {
+            if (link) service->unlinkToDeath(this);  // refused, or linked meanwhile
+            if (st != OK) return st;
+            link = false;
+        }
+        if (link) mLinked[service.get()] = service;
+        Entry& e = mServices[name];
+        replaced = std::move(e.binder);
+        e = Entry{service, by};
+        if (replaced == service) replaced.clear();
+        if (replaced != nullptr) replaced = unlinkIfUnusedLocked(replaced);
     }
-    if (link) mLinked[service.get()] = service;
-    Entry& e = mServices[name];
-    replaced = std::move(e.binder);
-    e = Entry{service, by};
-    if (replaced == service) replaced.clear();
-    if (replaced != nullptr) replaced = unlinkIfUnusedLocked(replaced);
-    mCond.notify_all();
+    answerParked(&name, service);
     return OK;
 }
 

@@ -10,13 +10,18 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include <binder/Binder.h>
 #include <binder/IServiceManager.h>
+
+#include "PendingReply.h"
 
 namespace servicemanager {
 
@@ -28,6 +33,8 @@ using android::String16;
 using android::wp;
 
 constexpr size_t kMaxPerProcess = 128;
+// Look-ups waiting for a name at once; more are answered at once.
+constexpr size_t kMaxParked = 4096;
 constexpr size_t kMaxNameLen = 255;
 // Bytes of names in one page of listServices.
 constexpr size_t kPageBytes = 32 * 1024;
@@ -57,7 +64,14 @@ private:
         Registrant owner;
     };
 
-    sp<IBinder> find(const String16& name, int32_t waitMs);
+    // The service `name`; without it, a look-up with a wait is parked (its
+    // reply deferred, no thread held) until the name comes or the wait ends.
+    // *parked: nothing to write, the reply goes later.
+    sp<IBinder> find(const String16& name, int32_t waitMs, bool* parked);
+    // Answers the parked look-ups of `name` (all of them when null) or those
+    // whose wait ended.
+    void answerParked(const String16* name, const sp<IBinder>& binder);
+    void expireParked();
     status_t add(const String16& name, const sp<IBinder>& service, pid_t pid, uid_t uid);
     static bool alive(const Registrant& r);
     // Whether `by` may register `name` now; mLock held.
@@ -73,6 +87,12 @@ private:
     std::map<String16, Entry> mServices;
     std::map<String16, int32_t> mLookups;
     std::map<IBinder*, sp<IBinder>> mLinked;  // linked for death, kept till then
+    struct Parked {
+        std::shared_ptr<android::transport::PendingReply> reply;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::multimap<String16, Parked> mParked;
+    bool mTimerStarted = false;
 };
 
 }  // namespace servicemanager

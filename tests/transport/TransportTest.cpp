@@ -779,6 +779,42 @@ TEST(ServiceManagerTest, GetServiceWaitsTheConfiguredBound) {
     EXPECT_EQ(env.lookupCount("test.late"), 1);
 }
 
+// Child: argv[1] threads at once look up a name nobody registers, each held
+// for the wait it asked for; exits 0 when every one came back empty after it.
+LUMO_CHILD_ROLE(lookups_of_a_missing_name) {
+    int threads = atoi(argv[1]);
+    std::atomic<int> empty{0};
+    std::vector<std::thread> ts;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < threads; ++i)
+        ts.emplace_back([&] {
+            if (defaultServiceManager()->getService(String16("test.never")) == nullptr) ++empty;
+        });
+    for (auto& t : ts) t.join();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - t0)
+                  .count();
+    return empty == threads && ms >= 3500 ? 0 : 1;
+}
+
+// Waits park the look-up, not a thread of the service manager: more of them
+// than its whole pool hold none of its threads, and each ends at its bound.
+TEST(ServiceManagerTest, LookupsWaitingForANameHoldNoThread) {
+    BinderEnv::shared();
+    setenv("LUMO_BINDER_GETSERVICE_WAIT_MS", "4000", 1);
+    std::vector<std::unique_ptr<ChildProcess>> waiting;
+    for (int i = 0; i < 3; ++i)
+        waiting.push_back(ChildProcess::startRole("lookups_of_a_missing_name", {"16"}));
+    unsetenv("LUMO_BINDER_GETSERVICE_WAIT_MS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sp<IBinder> local = new Callback;
+    ASSERT_EQ(defaultServiceManager()->addService(String16("test.meanwhile"), local), OK);
+    EXPECT_EQ(defaultServiceManager()->checkService(String16("test.meanwhile")), local);
+    // Answered while the waits still run, not after them.
+    for (auto& w : waiting) EXPECT_TRUE(w->running());
+    for (auto& w : waiting) EXPECT_EQ(w->wait(), 0);
+}
+
 TEST(ServiceManagerTest, LookupsAreSingleRequests) {
     BinderEnv& env = BinderEnv::shared();
     ProcessState::self()->startThreadPool();
