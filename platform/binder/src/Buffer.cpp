@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -13,7 +15,11 @@ namespace {
 
 constexpr size_t kPoolSlots = 4;
 constexpr size_t kPoolBytes = 4 * 1024 * 1024;
+// All threads' pools together: past it a block goes back to the system.
+constexpr size_t kAllPoolsBytes = 16 * 1024 * 1024;
 constexpr size_t kPage = 4096;
+
+std::atomic<size_t> gPooled{0};
 
 // Trivially destructible, so usable until the thread's very end; the key's
 // destructor empties it and marks it dead, after which blocks go to malloc.
@@ -33,6 +39,7 @@ void drainPool(void* arg) {
     Pool* pool = static_cast<Pool*>(arg);
     for (size_t i = 0; i < kPoolSlots; ++i) {
         free(pool->block[i]);
+        gPooled -= pool->cap[i];
         pool->block[i] = nullptr;
         pool->cap[i] = 0;
     }
@@ -72,10 +79,15 @@ uint8_t* allocBuffer(size_t want, size_t* capacity) {
             uint8_t* p = pl->block[best];
             *capacity = pl->cap[best];
             pl->bytes -= pl->cap[best];
+            gPooled -= pl->cap[best];
             pl->block[best] = nullptr;
             pl->cap[best] = 0;
             return p;
         }
+    }
+    if (want > SIZE_MAX - kPage) {
+        *capacity = 0;
+        return nullptr;
     }
     size_t cap = (want + kPage - 1) / kPage * kPage;
     auto* p = static_cast<uint8_t*>(malloc(cap));
@@ -99,8 +111,11 @@ void freeBuffer(uint8_t* p, size_t capacity) {
         }
         if (slot != kPoolSlots) {
             size_t freed = pl->block[slot] != nullptr ? pl->cap[slot] : 0;
-            if (pl->bytes - freed + capacity <= kPoolBytes) {
+            if (pl->bytes - freed + capacity <= kPoolBytes &&
+                gPooled.load() - freed + capacity <= kAllPoolsBytes) {
                 free(pl->block[slot]);
+                gPooled += capacity;
+                gPooled -= freed;
                 pl->bytes = pl->bytes - freed + capacity;
                 pl->block[slot] = p;
                 pl->cap[slot] = capacity;
