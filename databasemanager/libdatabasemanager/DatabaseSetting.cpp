@@ -1,6 +1,7 @@
 #include <databasemanager/DatabaseSetting.h>
 
 #include <cstring>
+#include <vector>
 
 #include <databasemanager/IDatabaseManager.h>
 
@@ -22,17 +23,45 @@ status_t writeDatabaseSettingBlock(Parcel& request, int32_t mode, const void* bl
     return st;
 }
 
+namespace {
+
+// Reads ok and the size word; false when ok is 0 or the size is negative.
+bool readSizeWord(const Parcel& reply, size_t* size) {
+    int32_t ok = 0;
+    int32_t stated = 0;
+    if (reply.readInt32(&ok) != NO_ERROR || ok == 0) return false;
+    if (reply.readInt32(&stated) != NO_ERROR || stated < 0) return false;
+    *size = static_cast<size_t>(stated);
+    return true;
+}
+
+}  // namespace
+
 bool readDatabaseSettingReply(const Parcel& reply, void* record, size_t recordSize) {
     if (record == nullptr) return false;
     memset(record, 0, recordSize);
-    int32_t ok = 0;
-    int32_t size = 0;
-    if (reply.readInt32(&ok) != NO_ERROR || ok == 0) return false;
-    if (reply.readInt32(&size) != NO_ERROR || size < 0) return false;
-    if (static_cast<size_t>(size) < recordSize) return false;
-    const void* block = reply.readInplace(recordSize);
+    size_t size = 0;
+    if (!readSizeWord(reply, &size)) return false;
+    const size_t n = size < recordSize ? size : recordSize;
+    if (n == 0) return true;
+    const void* block = reply.readInplace(n);
     if (block == nullptr) return false;
-    memcpy(record, block, recordSize);
+    memcpy(record, block, n);
+    return true;
+}
+
+bool readDatabaseSettingBlock(const Parcel& reply, std::vector<uint8_t>* block) {
+    if (block == nullptr) return false;
+    block->clear();
+    size_t size = 0;
+    if (!readSizeWord(reply, &size)) return false;
+    // The size is the peer's word: nothing is allocated for more than came.
+    if (size > reply.dataAvail()) return false;
+    if (size == 0) return true;
+    const void* bytes = reply.readInplace(size);
+    if (bytes == nullptr) return false;
+    const uint8_t* first = static_cast<const uint8_t*>(bytes);
+    block->assign(first, first + size);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <binder/Parcel.h>
 
@@ -25,9 +26,15 @@ status_t writeDatabaseSettingBlock(Parcel& request, int32_t mode, const void* bl
                                    int32_t size);
 
 // Reads a read reply into `record` of `recordSize` bytes. The record is
-// zeroed first and at most recordSize bytes are copied into it. False, with
-// the record left zeroed, when ok is 0, the size is negative or shorter than
-// the record, or the block is not all there.
+// zeroed first and gets min(size, recordSize) bytes of the block, so a
+// shorter block leaves the rest zero and a longer one fills the record only.
+// False, with the record left zeroed, when ok is 0, the size is negative or
+// those bytes are not all there.
 bool readDatabaseSettingReply(const Parcel& reply, void* record, size_t recordSize);
+
+// Reads a read reply's whole block, of the size the reply states. False,
+// with `block` empty, when ok is 0, the size is negative or the block is not
+// all there.
+bool readDatabaseSettingBlock(const Parcel& reply, std::vector<uint8_t>* block);
 
 }  // namespace android

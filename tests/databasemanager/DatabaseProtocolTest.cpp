@@ -1,5 +1,6 @@
 // Wire protocol of the database client: requests as the proxies write them,
 // and round trips through the real stubs.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -287,25 +288,29 @@ TEST(DatabaseProtocol, ConnectCarriesBindersBothWays) {
     EXPECT_EQ(nullptr, proxy->connect(client).get());
 }
 
-// The reader of a read reply starts from a zeroed record, copies at most the
-// record's size and refuses negative or short sizes and missing bytes.
+// The reader of a read reply starts from a zeroed record and copies at most
+// the record's size, fewer when the size word is smaller; the block reader
+// takes the block of the stated size. Both refuse ok 0, negative sizes and
+// missing bytes.
 TEST(DatabaseSetting, ReplyReaderBoundsTheBlock) {
     struct Case {
         const char* name;
         int32_t ok, size;
         size_t bytes;  // raw bytes actually in the reply
-        bool accepted;
+        bool recordRead, blockRead;
     };
     const size_t kRecord = 32;
     const Case cases[] = {
-        {"exact", 1, 32, 32, true},
-        {"longer block, record filled only", 1, 40, 40, true},
-        {"ok 0", 0, 32, 32, false},
-        {"negative size", 1, -1, 32, false},
-        {"short size", 1, 16, 16, false},
-        {"size claims more than sent", 1, 32, 12, false},
-        {"huge size", 1, 0x7fffffff, 32, true},
-        {"empty reply", 0, 0, 0, false},
+        {"exact", 1, 32, 32, true, true},
+        {"longer block, record filled only", 1, 41, 41, true, true},
+        {"shorter block, rest of the record zero", 1, 18, 18, true, true},
+        {"size 0", 1, 0, 0, true, true},
+        {"ok 0", 0, 32, 32, false, false},
+        {"negative size", 1, -1, 32, false, false},
+        {"size claims more than sent", 1, 32, 12, false, false},
+        {"short size claims more than sent", 1, 20, 12, false, false},
+        {"huge size, record's worth sent", 1, 0x7fffffff, 32, true, false},
+        {"empty reply", 0, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +323,23 @@ TEST(DatabaseSetting, ReplyReaderBoundsTheBlock) {
         }
         reply.setDataPosition(0);
         std::vector<uint8_t> record(kRecord + 8, 0xee);  // 8 guard bytes past the record
-        EXPECT_EQ(c.accepted, readDatabaseSettingReply(reply, record.data(), kRecord));
+        EXPECT_EQ(c.recordRead, readDatabaseSettingReply(reply, record.data(), kRecord));
         std::vector<uint8_t> expect(kRecord, 0);
-        if (c.accepted) expect.assign(sent.begin(), sent.begin() + kRecord);
+        if (c.recordRead) {
+            const size_t n = std::min<size_t>(kRecord, size_t(c.size));
+            std::copy(sent.begin(), sent.begin() + long(n), expect.begin());
+        }
         expect.resize(kRecord + 8, 0xee);
         EXPECT_EQ(expect, record);
+
+        reply.setDataPosition(0);
+        std::vector<uint8_t> whole = {9, 9, 9};
+        EXPECT_EQ(c.blockRead, readDatabaseSettingBlock(reply, &whole));
+        if (c.blockRead) {
+            EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + c.size), whole);
+        } else {
+            EXPECT_TRUE(whole.empty());
+        }
     }
 }
 
