@@ -166,7 +166,8 @@ bool TestSuite_ChannelChange_PIP_POP_LUMO::selectProgramNumber(bool dtv) {
         AT_NOTICE("Only one program, skip this test\n");
         return true;
     }
-    for (int32_t index = 0; index < count; ++index) {
+    const int32_t listed = AT_ListLength(count);
+    for (int32_t index = 0; index < listed; ++index) {
         const ProgramInfo info = AT_ProgramAt(index);
         if (!info.isVisible) continue;
         pChannelManager->selectProgram(info.number, static_cast<int8_t>(info.serviceType),

@@ -75,7 +75,8 @@ bool TestSuite_DTV_ATSC_LUMO::autoTuning(const char* caseName, const char* title
     AT_NOTICE("m_nServiceNum = %d", n);
     if (n > 0) {
         AT_NOTICE("%s", kEquals);
-        for (int32_t i = 0; i < n; ++i) {
+        const int32_t listed = AT_ListLength(n);
+        for (int32_t i = 0; i < listed; ++i) {
             ProgramInfo info{};
             pChannelManager->getProgramInfo(i, &info);
             AT_NOTICE("progId = %d", static_cast<uint16_t>(info.progId));

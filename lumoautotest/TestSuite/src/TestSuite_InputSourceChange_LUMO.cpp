@@ -37,7 +37,7 @@ bool setInputSourceChange(int eInputSource) {
 
     if (eInputSource == EN_AT_INPUT_SOURCE_ATV) {
         if (!AT_HAS_SERVICE(pChannelManager, "ChannelManager")) return true;
-        const int32_t n = pChannelManager->getProgramCount(E_COUNT_ATV);
+        const int32_t n = AT_ListLength(pChannelManager->getProgramCount(E_COUNT_ATV));
         for (int32_t i = 0; i < n; ++i) {
             if (AT_ProgramAt(i).serviceType != 0) continue;
             ProgramInfo program{};
