@@ -202,6 +202,31 @@ TEST(Unregistered, AtvListingOnTheAtscRouteReadsTheCurrentProgramForEveryIndex) 
     EXPECT_EQ(moresuites::callCount(channel, "getProgramInfo 3 0 0 0"), 0u);
 }
 
+// The US tuning case lists the same way and fails for the same reason, with
+// its own fail line.
+TEST(Unregistered, UsAtvTuningOnTheAtscRouteFailsWhileDigitalProgramsExist) {
+    OutputCapture out;
+    pChannelManager->deleteAllMainList();
+    TestSuite_DTV_ATSC_LUMO().StartDTV_ATSC_AutoTuning();
+    TestSuite_ATV_LUMO suite;
+    tvsimCalls().mark();
+    const bool passed = suite.US_ATV_004_Run();
+    out.stop();
+    EXPECT_FALSE(passed);
+    EXPECT_NE(out.err().find("[Error][US_ATV_004_Run:"), std::string::npos) << out.err();
+    EXPECT_NE(out.err().find(")]There is supposed 4 ATV programs in list, but 11 programs only. "), std::string::npos)
+        << out.err();
+    EXPECT_NE(out.err().find("[KEMT][TestSuite_ATV_LUMO][US_ATV_004_Run][Result][Fail:number of ATV programs not "
+                             "correct][NoSettingUser] \n"),
+              std::string::npos)
+        << out.err();
+    EXPECT_EQ(out.err().find("[KEMT][TestSuite_ATV_LUMO][US_ATV_004_Run][Result][Pass]"), std::string::npos);
+    const std::vector<std::string> channel = tvsimCalls().calls("ChannelManager");
+    EXPECT_EQ(moresuites::callCount(channel, "getProgramInfo 2"), 11u) << "by index, the current number 2";
+    EXPECT_EQ(moresuites::callCount(channel, "getProgramInfo 3 0 0 0"), 0u);
+    EXPECT_EQ(moresuites::callCount(tvsimCalls().calls("PlayerImpl"), "setCountry 52"), 1u);
+}
+
 // The PIP and POP cases that the channel-change run leaves out: each window
 // opens and closes (PIP twice, on DTV and on HDMI), and the channel steps run
 // in it.
