@@ -206,6 +206,20 @@ TEST(ChannelChangeSuite, PipAndPopCasesSendTheirSourcesWindowAndFocus) {
     EXPECT_EQ(calls("PlayerImpl"), (Strings{"getVideoInfo"}));
 }
 
+// The TV service's current program and the player describe one picture, in
+// one unit: 1920x1080 progressive at frame-rate value 500 (50 Hz in tenths).
+TEST(Unregistered, TvProgramAndPlayerGiveOnePictureInOneFrameRateUnit) {
+    DTV_SPECIFIC_PROGINFO program{};
+    android::TvManager::getCurrentProgramSpecificInfo(&program);
+    VideoInfo video{};
+    pPlayerImpl->getVideoInfo(video);
+    EXPECT_EQ(program.m_u16FrameRate, 500);
+    EXPECT_EQ(int32_t(program.m_u16FrameRate), video.u32FrameRate);
+    EXPECT_EQ(int32_t(program.m_u16Width), video.u16HResolution);
+    EXPECT_EQ(int32_t(program.m_u16Height), video.u16VResolution);
+    EXPECT_EQ(program.m_bInterlace, video.enScanType != 0);
+}
+
 // The TV suite's operations that its run does not call.
 TEST(TvSuiteUncalled, IsdbTunesBrazilAndZapsTheDigitalList) {
     tvsimCalls().mark();

@@ -23,7 +23,7 @@ Model::Model() {
     p.m_u32Number = 1;
     p.m_u16Width = 1920;
     p.m_u16Height = 1080;
-    p.m_u16FrameRate = 60;
+    p.m_u16FrameRate = 500;  // tenths of a hertz, the player's getVideoInfo picture
     p.m_bInterlace = false;
     p.m_eServiceType = 1;
     memcpy(p.aISOLangInfo, "eng", 3);
