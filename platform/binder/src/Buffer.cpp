@@ -64,9 +64,13 @@ Pool* pool() {
 
 uint8_t* allocBuffer(size_t want, size_t* capacity) {
     if (want < kPooledMin) {
-        auto* p = static_cast<uint8_t*>(malloc(want == 0 ? 1 : want));
+        void* p = nullptr;
+        if (want < kPage)
+            p = malloc(want == 0 ? 1 : want);
+        else if (posix_memalign(&p, kPage, want) != 0)  // page-aligned: see below
+            p = nullptr;
         *capacity = p != nullptr ? want : 0;
-        return p;
+        return static_cast<uint8_t*>(p);
     }
     if (Pool* pl = pool()) {
         size_t best = kPoolSlots;
@@ -89,10 +93,13 @@ uint8_t* allocBuffer(size_t want, size_t* capacity) {
         *capacity = 0;
         return nullptr;
     }
+    // Page-aligned, so that a copy between two blocks keeps its offset in
+    // the page (a copy 8 to 24 bytes off is many times slower on some CPUs).
     size_t cap = (want + kPage - 1) / kPage * kPage;
-    auto* p = static_cast<uint8_t*>(malloc(cap));
+    void* p = nullptr;
+    if (posix_memalign(&p, kPage, cap) != 0) p = nullptr;
     *capacity = p != nullptr ? cap : 0;
-    return p;
+    return static_cast<uint8_t*>(p);
 }
 
 void freeBuffer(uint8_t* p, size_t capacity) {

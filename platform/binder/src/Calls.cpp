@@ -25,10 +25,14 @@ constexpr int kCallerSendWaitMs = 5000;
 Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
     if (mRuntime != rt) {
         mConns.clear();  // a parent's connections (after fork), not ours
+        mLast = nullptr;
         mRuntime = rt;
     }
+    // Usually the peer of the last call.
+    if (mLast != nullptr && mLast->peer == peer) return mLast;
     auto it = mConns.find(peer);
-    return it == mConns.end() ? nullptr : it->second.get();
+    mLast = it == mConns.end() ? nullptr : it->second.get();
+    return mLast;
 }
 
 Link* ThreadConnections::add(const std::string& peer, int fd, pid_t pid, uid_t uid) {
@@ -39,10 +43,14 @@ Link* ThreadConnections::add(const std::string& peer, int fd, pid_t pid, uid_t u
     c->uid = uid;
     Link* raw = c.get();
     mConns[peer] = std::move(c);
+    mLast = raw;
     return raw;
 }
 
-void ThreadConnections::drop(const std::string& peer) { mConns.erase(peer); }
+void ThreadConnections::drop(const std::string& peer) {
+    if (mLast != nullptr && mLast->peer == peer) mLast = nullptr;
+    mConns.erase(peer);
+}
 
 status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                           const Outgoing& out, Frame* replyOut) {

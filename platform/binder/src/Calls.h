@@ -31,6 +31,7 @@ public:
 private:
     Runtime* mRuntime = nullptr;  // whose: a forked child's is another
     std::unordered_map<std::string, std::unique_ptr<Link>> mConns;
+    Link* mLast = nullptr;
 };
 
 class Calls {

@@ -230,8 +230,11 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             while (sent < total) {
                 iovec iov[kParts];
                 int n = slice(parts, lens, kParts, sent, iov);
-                ssize_t r = sent == 0 ? sendParts(c.mFd, iov, n, fds.data(), fds.size(), false)
-                                      : sendParts(c.mFd, iov, n, nullptr, 0, false);
+                // A thread's own large call goes in one blocking send (the
+                // socket's send timeout bounds it); else nothing blocks.
+                bool block = waitMs > 0 && total >= kDrainAtLeast;
+                ssize_t r = sent == 0 ? sendParts(c.mFd, iov, n, fds.data(), fds.size(), block)
+                                      : sendParts(c.mFd, iov, n, nullptr, 0, block);
                 if (r == -EAGAIN || r == -EWOULDBLOCK) {
                     if (total >= kDrainAtLeast && waitWritable(c.mFd)) continue;
                     break;

@@ -349,8 +349,11 @@ ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
     msghdr msg{};
     msg.msg_iov = iov;
     msg.msg_iovlen = niov;
-    msg.msg_control = ctl;
-    msg.msg_controllen = sizeof ctl;
+    // Descriptors come with a frame's first byte, never inside its body.
+    if (!body) {
+        msg.msg_control = ctl;
+        msg.msg_controllen = sizeof ctl;
+    }
     ssize_t n;
     do {
         n = recvmsg(fd, &msg, flags);
