@@ -112,6 +112,14 @@ LUMO_CHILD_ROLE(bound_probe) {
         int fd = open1();
         const std::vector<uint8_t> p = ping();
         send(fd, p.data(), 10, MSG_NOSIGNAL);
+    } else if (mode == "trickle") {
+        // Whole pings, each a byte at a time, each well within the 10 s.
+        int fd = open1();
+        const std::vector<uint8_t> p = ping();
+        for (size_t i = 0; std::chrono::steady_clock::now() < until && !anyClosed(); ++i) {
+            send(fd, p.data() + i % p.size(), 1, MSG_NOSIGNAL);
+            usleep(100 * 1000);
+        }
     } else {
         return 2;
     }
@@ -144,6 +152,7 @@ TEST_F(Bounds, APeerPastABoundIsDisconnectedWithALineNamingIt) {
         {"large-frames", "holds too many bytes of incomplete frames; disconnected"},
         {"descriptors", "holds too many descriptors on one connection; disconnected"},
         {"incomplete", "left a frame incomplete for 10000 ms; disconnected"},
+        {"trickle", "sends a frame at less than 1024 bytes/s; disconnected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -91,6 +91,8 @@ struct Pool::ServerConn : Source, Link {
     std::atomic<size_t> partialFirst{0};
     std::atomic<size_t> partialBytes{0};
     std::atomic<bool> dropped{false};  // its end is the peer's death
+    uint64_t frames = 0;  // taken so far; the serving thread's
+    uint64_t framesCharged = 0;
 };
 
 struct WatchSource : Source {
@@ -501,9 +503,13 @@ void Pool::tick() {
 bool Pool::charge(ServerConn* c) {
     size_t bytes = c->dec.buffered();
     size_t fds = c->dec.heldFds();
+    // Each frame's time runs from its own first byte: what is held after a
+    // frame was taken belongs to the next, begun in this read.
+    bool fresh = c->frames != c->framesCharged;
+    c->framesCharged = c->frames;
     if (bytes == 0) {
         c->partialSinceMs = 0;
-    } else if (c->partialSinceMs.load() == 0) {
+    } else if (fresh || c->partialSinceMs.load() == 0) {
         c->partialFirst = bytes;
         c->partialSinceMs = nowMs();
     }
@@ -650,6 +656,7 @@ void Pool::serve(ServerConn* c) {
             Frame f;
             FrameDecoder::Result r = c->dec.next(&f);
             if (r == FrameDecoder::kNeedMore) break;
+            c->frames++;
             bool ok = r != FrameDecoder::kBad &&
                       (c->hello ? mRt.dispatch().handle(*c, f, true) : helloFrom(c, f));
             closeAll(f.fds);
