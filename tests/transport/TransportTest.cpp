@@ -173,6 +173,25 @@ TEST_F(TransportTest, LargestParcelCrossesWhole) {
     EXPECT_TRUE(back == big);
 }
 
+// Each binder record may make the receiver send an acquire: a call carries
+// at most 256 objects; at the bound it crosses whole, past it it is refused
+// before anything is sent.
+TEST_F(TransportTest, ACallCarriesAtMost256Objects) {
+    sp<IBinder> local = new Callback;
+    for (int count : {256, 257}) {
+        SCOPED_TRACE(count);
+        Parcel data, reply;
+        for (int i = 0; i < count; ++i) data.writeStrongBinder(local);
+        if (count == 256) {
+            ASSERT_EQ(call(ECHO, data, &reply), OK);
+            for (int i = 0; i < count; ++i) ASSERT_EQ(reply.readStrongBinder(), local) << i;
+        } else {
+            EXPECT_EQ(call(ECHO, data, &reply), BAD_VALUE);
+        }
+    }
+    EXPECT_EQ(callInt(STATUS, 0), 77);  // the connection is intact
+}
+
 TEST_F(TransportTest, FileDescriptorCrosses) {
     int fd = memfd_create("fdtest", MFD_CLOEXEC);
     ASSERT_GE(fd, 0);
