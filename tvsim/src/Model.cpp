@@ -21,10 +21,10 @@ Model::Model() {
     DTV_SPECIFIC_PROGINFO& p = tv.program;
     p.m_sServiceName = android::String8("Lumo News HD");
     p.m_u32Number = 1;
-    p.m_u16Width = 1920;
-    p.m_u16Height = 1080;
-    p.m_u16FrameRate = 500;  // tenths of a hertz, the player's getVideoInfo picture
-    p.m_bInterlace = false;
+    p.m_u16Width = kProgramPicture.width;
+    p.m_u16Height = kProgramPicture.height;
+    p.m_u16FrameRate = kProgramPicture.frameRate;
+    p.m_bInterlace = kProgramPicture.interlaced;
     p.m_eServiceType = 1;
     memcpy(p.aISOLangInfo, "eng", 3);
     p.aISOLangInfo_IsValid = 1;

@@ -15,6 +15,16 @@
 
 namespace tvsim {
 
+// The current program's picture, which the TV and the player services both
+// report: frame rates in tenths of a hertz.
+struct PictureFormat {
+    uint16_t width;
+    uint16_t height;
+    uint16_t frameRate;
+    bool interlaced;
+};
+constexpr PictureFormat kProgramPicture{1920, 1080, 500, false};  // Full HD at 50 Hz
+
 class ChannelStore;
 class PlayerService;
 class ScanEngine;

@@ -10,6 +10,7 @@
 #include <playerimpl/PlayerImplWire.h>
 
 #include "CallLog.h"
+#include "Model.h"
 
 namespace tvsim {
 
@@ -404,14 +405,14 @@ int32_t PlayerSession::getVideoStandard() {
     return mState->videoStandard();
 }
 
-// Full HD at 50 Hz, progressive, 16:9.
+// The current program's picture, 16:9.
 void PlayerSession::getVideoInfo(VideoInfo& infoOut) {
     logCall(kService, "getVideoInfo");
-    infoOut.u16HResolution = 1920;
-    infoOut.u16VResolution = 1080;
-    infoOut.u32FrameRate = 500;  // tenths of a hertz
+    infoOut.u16HResolution = kProgramPicture.width;
+    infoOut.u16VResolution = kProgramPicture.height;
+    infoOut.u32FrameRate = kProgramPicture.frameRate;
     infoOut.u8ModeIndex = 9;
-    infoOut.enScanType = 0;
+    infoOut.enScanType = kProgramPicture.interlaced ? 1 : 0;
     infoOut.s32ArcDescriptionType = 0;
     infoOut.s32ArcType = 2;
     infoOut.s32AfdAspectRatio = 8;
