@@ -870,7 +870,8 @@ struct AudioStub {
         int8_t subCmd = 0;
         int32_t param1 = 0, param2 = 0, count = 0;
         lumo::readAllInto(data, subCmd, param1, param2, count);
-        if (count < 0 || size_t(count) * sizeof(int32_t) > data.dataAvail()) return BAD_VALUE;
+        // By division: count * 4 wraps a 32-bit size_t.
+        if (count < 0 || size_t(count) > data.dataAvail() / sizeof(int32_t)) return BAD_VALUE;
         std::vector<int32_t> words(size_t(count), 0);
         data.read(words.data(), words.size() * sizeof(int32_t));
         lumo::write(*reply, service.exectueAmplifierExtendedCommand(subCmd, param1, param2,

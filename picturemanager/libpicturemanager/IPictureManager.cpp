@@ -290,7 +290,8 @@ enum {
 namespace {
 
 // A test-pattern block of `length` bytes travels as whole 32-bit words.
-size_t patternWords(uint32_t length) { return (size_t(length) + 3) / 4; }
+// Rounded up without adding to `length`, which wraps a 32-bit size_t.
+size_t patternWords(uint32_t length) { return length / 4 + (length % 4 != 0 ? 1 : 0); }
 
 // Advance colour and gamma factors: the service holds `held` values. A length
 // above that is refused (nothing called, false) with as many zero values as

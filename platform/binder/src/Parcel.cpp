@@ -370,9 +370,12 @@ status_t Parcel::readCounted(size_t unit, const uint8_t** out, int32_t* count) c
         mDataPos = start;
         return fail(BAD_VALUE);
     }
-    // count < 2^31 and unit <= 2: no overflow.
-    *out = readAligned((static_cast<size_t>(*count) + 1) * unit);
+    // The units and their terminator must be there; compared by division,
+    // since (count + 1) * unit wraps a 32-bit size_t.
+    const size_t units = static_cast<size_t>(*count) + 1;
+    *out = units <= dataAvail() / unit ? readAligned(units * unit) : nullptr;
     if (*out == nullptr) {
+        fail(NOT_ENOUGH_DATA);
         mDataPos = start;
         return NOT_ENOUGH_DATA;
     }
