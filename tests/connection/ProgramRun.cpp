@@ -20,8 +20,6 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
-
 int runNumber() {
     static int n = 0;
     return n++;
@@ -39,14 +37,12 @@ void ProgramRun::start(const std::string& dir, const std::vector<std::string>& a
     std::string base = dir + "/program-" + std::to_string(getpid()) + "-" + std::to_string(runNumber());
     mOut = base + ".out";
     mErr = base + ".err";
-    // Under the sanitizers the suites, never deleted, are not leaks.
-    std::string cmd = "LSAN_OPTIONS=" + quote(std::string("print_suppressions=0:suppressions=") + LSAN_SUPPRESSIONS) +
-                      " exec env";
-    for (const std::string& e : env) cmd += " " + quote(e);
-    cmd += " " + quote(LUMOAUTOTEST_BIN);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " > " + quote(mOut) + " 2> " + quote(mErr);
-    mChild = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
+    // Under the sanitizers the suites, never deleted, are not leaks (the
+    // caller's variables come first and win).
+    lumo::test::ChildIo io{env, mOut, mErr};
+    io.env.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+                     LSAN_SUPPRESSIONS);
+    mChild = lumo::test::ChildProcess::exec(LUMOAUTOTEST_BIN, args, io);
 }
 
 std::unique_ptr<ProgramRun> ProgramRun::held(const std::string& dir) {

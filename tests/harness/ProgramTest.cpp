@@ -67,13 +67,7 @@ Result runProgram(const std::vector<std::string>& args, const std::string& binde
         setenv("LD_PRELOAD", FASTSLEEP_PATH, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS, 1);
-        std::vector<char*> argv;
-        std::string bin = LUMOAUTOTEST_BIN;
-        argv.push_back(&bin[0]);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
+        lumo::test::ProgramExec(LUMOAUTOTEST_BIN, args, environ).exec();
         _exit(127);
     }
     int st = 0;

@@ -13,6 +13,8 @@
 
 #include "ProcessHarness.h"
 
+extern char** environ;
+
 // argv[1]: a uid; runs argv[2] with the rest of the arguments as that uid
 // (and as its own group, with no others).
 LUMO_CHILD_ROLE(as_uid) {
@@ -22,18 +24,18 @@ LUMO_CHILD_ROLE(as_uid) {
         perror("as_uid");
         return 126;
     }
-    execv(argv[2], argv + 2);
+    lumo::test::ProgramExec(argv[2], std::vector<std::string>(argv + 3, argv + argc), environ).exec();
     perror("execv");
     return 127;
 }
 
 namespace identitytest {
 
-std::string asUid(const std::string& uid) {
+std::vector<std::string> asUid(const std::string& uid) {
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';
-    return std::string("'") + exe + "' --lumo-child as_uid " + uid;
+    return {exe, "--lumo-child", "as_uid", uid};
 }
 
 namespace {
@@ -49,7 +51,7 @@ std::string slurp(const std::string& path) {
 
 constexpr char kConfig[] = "[TSEnable]\n";  // no suite
 
-EmptyRun runEmpty(const std::string& base, const std::string& launcher,
+EmptyRun runEmpty(const std::string& base, const std::vector<std::string>& launcher,
                   const std::function<void()>& whileConnected) {
     const std::string ini = base + ".ini";
     unlink(ini.c_str());
@@ -60,10 +62,13 @@ EmptyRun runEmpty(const std::string& base, const std::string& launcher,
         out << kConfig;
     }
     chmod(ini.c_str(), 0666);
-    std::string cmd = std::string("LSAN_OPTIONS='print_suppressions=0:suppressions=") +
-                      LSAN_SUPPRESSIONS + "' exec " + launcher + " '" + LUMOAUTOTEST_BIN + "' '" +
-                      base + ".ini' 1 > '" + base + ".out' 2> '" + base + ".err'";
-    auto child = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
+    std::vector<std::string> words = launcher;
+    words.insert(words.end(), {LUMOAUTOTEST_BIN, ini, "1"});
+    const lumo::test::ChildIo io{
+        {std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + LSAN_SUPPRESSIONS},
+        base + ".out", base + ".err"};
+    auto child = lumo::test::ChildProcess::exec(
+        words[0], std::vector<std::string>(words.begin() + 1, words.end()), io);
     if (whileConnected) {
         whileConnected();
         int fd = -1;

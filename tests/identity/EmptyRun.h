@@ -16,13 +16,13 @@ struct EmptyRun {
 };
 
 // A launcher (for runEmpty) that runs the program as `uid`.
-std::string asUid(const std::string& uid);
+std::vector<std::string> asUid(const std::string& uid);
 
 // `launcher` goes before the program on its command line (e.g. asUid());
 // the run's files are named after `base`. With
 // `whileConnected`, the INI file is a named pipe: the program, connected,
 // waits for it while `whileConnected` runs.
-EmptyRun runEmpty(const std::string& base, const std::string& launcher = "",
+EmptyRun runEmpty(const std::string& base, const std::vector<std::string>& launcher = {},
                   const std::function<void()>& whileConnected = nullptr);
 
 inline bool endsWith(const std::string& s, const std::string& end) {

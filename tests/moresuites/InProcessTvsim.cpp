@@ -34,9 +34,9 @@ public:
     void SetUp() override {
         lumo::test::BinderEnv& env = lumo::test::BinderEnv::shared();
         const std::string file = env.dir() + "/tvsim-inprocess-" + std::to_string(getpid());
-        std::string cmd = std::string("exec '") + TVSIM_PATH + "' --log-calls";
-        for (const std::string& a : kTvsimArgs) cmd += " '" + a + "'";
-        sim = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd + " > '" + file + "'"});
+        std::vector<std::string> args{"--log-calls"};
+        args.insert(args.end(), std::begin(kTvsimArgs), std::end(kTvsimArgs));
+        sim = lumo::test::ChildProcess::exec(TVSIM_PATH, args, {{}, file, {}});
         gCalls = tvsimtest::CallLogFile(file);
         ASSERT_TRUE(env.waitForService("tarvo.subtitlemanager"));
         OutputCapture quiet;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "ProcessHarness.h"
+
 namespace moresuites {
 
 namespace {
@@ -40,17 +42,12 @@ SuiteRun SuiteProgramTest::runSuite(const std::string& suite, const std::vector<
             vars.push_back(v);
         }
     }
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(&v[0]);
-    envp.push_back(nullptr);
-    std::string bin = LUMOAUTOTEST_BIN;
-    std::string arg = suite;
-    char* argv[] = {&bin[0], &arg[0], nullptr};
+    lumo::test::ProgramExec program(LUMOAUTOTEST_BIN, {suite}, nullptr, vars);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(outFd, 1);
         dup2(errFd, 2);
-        execve(bin.c_str(), argv, envp.data());
+        program.exec();
         _exit(127);
     }
     int st = 0;

@@ -77,12 +77,13 @@ size_t openFds(pid_t pid) {
 }
 
 pid_t spawnSuite(const std::string& path, const std::string& suite) {
+    lumo::test::ProgramExec program(path, {suite}, environ);
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execl(path.c_str(), path.c_str(), suite.c_str(), static_cast<char*>(nullptr));
+        program.exec();
         _exit(127);
     }
     return pid;

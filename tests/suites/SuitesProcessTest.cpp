@@ -103,11 +103,10 @@ protected:
         const std::string base = this->env.dir() + "/suite-" + std::to_string(getpid()) + "-" +
                                  std::to_string(n++);
         std::ofstream(base + ".ini") << criteriaText;
-        std::string cmd = "LUMO_CRITERIA_FILE='" + base + ".ini'";
-        for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
-        cmd += std::string(" exec '") + LUMOAUTOTEST_BIN + "' " + suite + " > '" + base +
-               ".out' 2> '" + base + ".err'";
-        auto child = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
+        lumo::test::ChildIo io{{"LUMO_CRITERIA_FILE=" + base + ".ini"}, base + ".out",
+                               base + ".err"};
+        for (const auto& [k, v] : env) io.env.push_back(k + "=" + v);
+        auto child = lumo::test::ChildProcess::exec(LUMOAUTOTEST_BIN, {suite}, io);
         SuiteRun r;
         r.status = child->wait(170 * 1000);
         r.out = readFile(base + ".out");

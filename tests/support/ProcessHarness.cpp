@@ -16,11 +16,15 @@
 #include <map>
 #include <thread>
 
+#include <elf.h>
+
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
 #include <binder/Parcel.h>
 #include <binder/ProcessState.h>
 #include <gtest/gtest.h>
+
+#include "EmulatorPrefix.h"
 
 extern char** environ;
 
@@ -41,19 +45,89 @@ std::string selfExe() {
     return buf;
 }
 
+// The ELF class and machine of the program at `path`; false when it is no ELF.
+bool elfKind(const std::string& path, unsigned char kind[3]) {
+    unsigned char h[EI_NIDENT + 4];
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t n = read(fd, h, sizeof h);
+    close(fd);
+    if (n != ssize_t(sizeof h) || memcmp(h, ELFMAG, SELFMAG) != 0) return false;
+    // e_machine follows e_ident and e_type in both classes.
+    kind[0] = h[EI_CLASS];
+    kind[1] = h[EI_NIDENT + 2];
+    kind[2] = h[EI_NIDENT + 3];
+    return true;
+}
+
+bool emulated(const std::string& path) {
+    if (kEmulatorPrefix[0] == nullptr) return false;
+    static const auto own = [] {
+        std::vector<unsigned char> k(3);
+        if (!elfKind(selfExe(), k.data())) k.clear();
+        return k;
+    }();
+    unsigned char kind[3];
+    return !own.empty() && elfKind(path, kind) && memcmp(kind, own.data(), 3) == 0;
+}
+
+// The emulator's words in front of `path` when it runs there, else nothing.
+// A preload meant for the program is handed to the emulated process with the
+// emulator's -E, so that the emulator's own loader does not try it.
+std::vector<std::string> emulatorWords(const std::string& path, std::vector<std::string>* env) {
+    std::vector<std::string> words;
+    if (!emulated(path)) return words;
+    for (const char* const* w = kEmulatorPrefix; *w != nullptr; ++w) words.emplace_back(*w);
+    for (auto it = env->begin(); it != env->end();) {
+        if (it->rfind("LD_PRELOAD=", 0) == 0) {
+            words.push_back("-E");
+            words.push_back(*it);
+            it = env->erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> environment(char** envp, const std::vector<std::string>& over) {
+    std::vector<std::string> env = over;
+    for (char** e = envp; e != nullptr && *e != nullptr; ++e) {
+        const std::string v = *e;
+        const std::string name = v.substr(0, v.find('=') + 1);
+        bool overridden = false;
+        for (const std::string& o : over) overridden |= o.compare(0, name.size(), name) == 0;
+        if (!overridden) env.push_back(v);
+    }
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> p;
+    for (std::string& w : words) p.push_back(&w[0]);
+    p.push_back(nullptr);
+    return p;
+}
+
 // fork + exec; the child dies with its parent.
-pid_t spawn(const std::string& path, const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+pid_t spawn(const std::string& path, const std::vector<std::string>& args, const ChildIo& io) {
+    ProgramExec program(path, args, environ, io.env);
+    int outFd = -1;
+    int errFd = -1;
+    if (!io.out.empty()) outFd = open(io.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!io.err.empty()) errFd = open(io.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
-        execve(path.c_str(), args.data(), environ);
+        if (outFd >= 0) dup2(outFd, 1);
+        if (errFd >= 0) dup2(errFd, 2);
+        program.exec();
         _exit(127);
     }
+    if (outFd >= 0) close(outFd);
+    if (errFd >= 0) close(errFd);
     return pid;
 }
 
@@ -69,6 +143,20 @@ bool canConnect(const std::string& path) {
 }
 
 }  // namespace
+
+ProgramExec::ProgramExec(const std::string& path, const std::vector<std::string>& args,
+                         char** envp, const std::vector<std::string>& env)
+    : mEnv(environment(envp, env)) {
+    mWords = emulatorWords(path, &mEnv);
+    mWords.push_back(path);
+    mWords.insert(mWords.end(), args.begin(), args.end());
+    mArgv = pointers(mWords);
+    mEnvp = pointers(mEnv);
+}
+
+void ProgramExec::exec() { execve(mArgv[0], mArgv.data(), mEnvp.data()); }
+
+bool underEmulator() { return kEmulatorPrefix[0] != nullptr; }
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -104,19 +192,17 @@ int testMain(int argc, char** argv) {
 
 std::unique_ptr<ChildProcess> ChildProcess::startRole(const std::string& role,
                                                       const std::vector<std::string>& args) {
-    std::string exe = selfExe();
-    std::vector<std::string> argv{exe, "--lumo-child", role};
+    std::vector<std::string> argv{"--lumo-child", role};
     argv.insert(argv.end(), args.begin(), args.end());
-    pid_t pid = spawn(exe, argv);
+    pid_t pid = spawn(selfExe(), argv, {});
     if (pid < 0) return nullptr;
     return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
 }
 
 std::unique_ptr<ChildProcess> ChildProcess::exec(const std::string& path,
-                                                 const std::vector<std::string>& args) {
-    std::vector<std::string> argv{path};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_t pid = spawn(path, argv);
+                                                 const std::vector<std::string>& args,
+                                                 const ChildIo& io) {
+    pid_t pid = spawn(path, args, io);
     if (pid < 0) return nullptr;
     return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
 }

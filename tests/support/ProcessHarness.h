@@ -16,6 +16,11 @@
 //
 // Link `lumo_test_main` (instead of GTest::gtest_main) so that the binary
 // can run its roles.
+//
+// Every child a test starts goes through ChildProcess or ProgramExec, which
+// put the build's emulator (CMAKE_CROSSCOMPILING_EMULATOR) in front of a
+// program of the build's own architecture, so that a cross build's tests and
+// their children run under it alike.
 #pragma once
 
 #include <sys/types.h>
@@ -48,6 +53,39 @@ int testMain(int argc, char** argv);
 // ran and left its exit status in *status.
 bool runChildRole(int argc, char** argv, int* status);
 
+// A program's command line and environment, made ready before a fork so
+// that the child only execs: `path` with `args` (argv[0] is `path`), with
+// the build's emulator in front when there is one and `path` is a program
+// of the test binary's own architecture (host tools such as /bin/sh run as
+// they are). `env` ("NAME=value") is set over `envp` (null: none).
+class ProgramExec {
+public:
+    ProgramExec(const std::string& path, const std::vector<std::string>& args, char** envp,
+                const std::vector<std::string>& env = {});
+    ProgramExec(const ProgramExec&) = delete;
+    ProgramExec& operator=(const ProgramExec&) = delete;
+    // Replaces the process; returns only on failure.
+    void exec();
+
+private:
+    std::vector<std::string> mWords;
+    std::vector<std::string> mEnv;
+    std::vector<char*> mArgv;
+    std::vector<char*> mEnvp;
+};
+// True when the build runs its programs under an emulator. Only a test that
+// a limit of the emulator defeats checks it, to skip there with the reason.
+bool underEmulator();
+
+// What a child gets besides its arguments: variables (NAME=value) set over
+// the inherited environment, and files for its standard output and error
+// (empty: inherited).
+struct ChildIo {
+    std::vector<std::string> env;
+    std::string out;
+    std::string err;
+};
+
 // A child is killed when the thread that started it ends (so that nothing
 // outlives a crashed test): start children from the test's main thread.
 class ChildProcess {
@@ -57,7 +95,8 @@ public:
                                                    const std::vector<std::string>& args = {});
     // Any program; argv[0] is `path`.
     static std::unique_ptr<ChildProcess> exec(const std::string& path,
-                                              const std::vector<std::string>& args = {});
+                                              const std::vector<std::string>& args = {},
+                                              const ChildIo& io = {});
     ~ChildProcess();  // kills (SIGKILL) and reaps a child still running
 
     pid_t pid() const { return mPid; }

@@ -74,17 +74,16 @@ void TvsimTest::SetUpTestSuite() {
 void TvsimTest::start(const std::vector<std::string>& args) {
     static int run = 0;
     traceFile = env.dir() + "/tvsim-" + std::to_string(getpid()) + "-" + std::to_string(run++);
-    std::string cmd = std::string("exec '") + TVSIM_PATH + "' --trace --log-calls";
+    std::vector<std::string> words{"--trace", "--log-calls"};
     bool withTv = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        cmd += " '" + args[i] + "'";
+        words.push_back(args[i]);
         if (args[i] == "--without" && i + 1 < args.size() && args[i + 1] == "TvManager") {
             withTv = false;
         }
     }
-    cmd += " > '" + traceFile + "'";
     callLog = CallLogFile(traceFile);
-    sim = lumo::test::ChildProcess::exec("/bin/sh", {"-c", cmd});
+    sim = lumo::test::ChildProcess::exec(TVSIM_PATH, words, {{}, traceFile, {}});
     ASSERT_TRUE(lumo::test::waitUntil([this] { return traceCount("ready") == 1; }))
         << "tvsim did not start";
     if (withTv) {
