@@ -6,7 +6,8 @@
 #   scripts/with-tvsim.sh                       the demo: demo/demo.ini, mode 1
 #   scripts/with-tvsim.sh TestSuite_TV_LUMO     any lumoautotest arguments
 # TVSIM_ARGS adds tvsim options (e.g. "--without TvManager"); the performance
-# suite's criteria file is LUMO_CRITERIA_FILE (default demo/criteria.ini).
+# suite's criteria file is LUMO_CRITERIA_FILE (default demo/criteria.ini). A
+# cross build's programs run through its emulator ($BUILD/run-prefix).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -16,6 +17,9 @@ for bin in platform/servicemanager/servicemanager tvsim/tvsim lumoautotest/lumoa
     exit 2
   fi
 done
+
+run=""
+[ ! -f "$BUILD/run-prefix" ] || run=$(cat "$BUILD/run-prefix")
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/lumo-tvsim.XXXXXX")
 export LUMO_BINDER_DIR="$dir"
@@ -45,11 +49,12 @@ wait_for() {
   done
 }
 
-"$BUILD/platform/servicemanager/servicemanager" >"$dir/servicemanager.log" 2>&1 &
+# shellcheck disable=SC2086  # the emulator's words
+$run "$BUILD/platform/servicemanager/servicemanager" >"$dir/servicemanager.log" 2>&1 &
 sm_pid=$!
 wait_for "$sm_pid" test -S "$dir/servicemanager.sock" || { echo "with-tvsim: no service manager" >&2; exit 1; }
 # shellcheck disable=SC2086  # options are words
-"$BUILD/tvsim/tvsim" ${TVSIM_ARGS:-} >"$dir/tvsim.log" 2>&1 &
+$run "$BUILD/tvsim/tvsim" ${TVSIM_ARGS:-} >"$dir/tvsim.log" 2>&1 &
 sim_pid=$!
 wait_for "$sim_pid" grep -qs "^tvsim: ready" "$dir/tvsim.log" || {
   echo "with-tvsim: tvsim did not start:" >&2
@@ -60,6 +65,7 @@ wait_for "$sim_pid" grep -qs "^tvsim: ready" "$dir/tvsim.log" || {
 [ $# -gt 0 ] || set -- demo/demo.ini 1
 echo "lumoautotest $* (against tvsim)"
 status=0
-"$BUILD/lumoautotest/lumoautotest" "$@" || status=$?
+# shellcheck disable=SC2086
+$run "$BUILD/lumoautotest/lumoautotest" "$@" || status=$?
 echo "lumoautotest exited with status $status"
 exit "$status"

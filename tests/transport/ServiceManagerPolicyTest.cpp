@@ -1,4 +1,5 @@
 // What the service manager lets a process register, and how it lists names.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,8 +156,46 @@ TEST_F(ServiceManagerPolicyTest, ListServicesHoldsEveryNameOnceAcrossPages) {
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), expected);
 }
 
+// A unit count of 2^31 - 1 makes (count + 1) * 2 wrap to 0 in a 32-bit
+// size_t: in the interface token or in the name, the request is refused and
+// the service manager stays up and serves on.
+TEST_F(ServiceManagerPolicyTest, AStringLengthThatWrapsIsRefusedAndTheServiceManagerServesOn) {
+    sp<IBinder> context = ProcessState::self()->getContextObject(nullptr);
+    const pid_t servicemanager = BinderEnv::shared().serviceManagerPid();
+    ASSERT_EQ(sm->addService(String16("test.still.here"), new BBinder), OK);
+    struct Row {
+        const char* what;
+        bool inToken;
+        status_t status;
+    };
+    const Row rows[] = {{"interface token", true, PERMISSION_DENIED}, {"service name", false, OK}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Parcel data, reply;
+        if (r.inToken) {
+            data.writeInt32(0);  // strict-mode word
+        } else {
+            data.writeInterfaceToken(IServiceManager::descriptor);
+        }
+        data.writeInt32(0x7fffffff);
+        data.writeInt32(0x00420041);  // two units, far fewer than claimed
+        EXPECT_EQ(context->transact(IServiceManager::CHECK_SERVICE_TRANSACTION, data, &reply),
+                  r.status);
+        if (r.status == OK) {
+            sp<IBinder> found;
+            EXPECT_EQ(reply.readNullableStrongBinder(&found), OK);
+            EXPECT_EQ(found, nullptr);
+        }
+        EXPECT_EQ(kill(servicemanager, 0), 0);
+        EXPECT_NE(sm->checkService(String16("test.still.here")), nullptr);
+    }
+}
+
 TEST(ServiceManagerListedUid, LooksUpAndCallsButDoesNotRegister) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another uid";
+    if (lumo::test::underEmulator())
+        GTEST_SKIP() << "qemu-user: a child forked from a process whose threads are running "
+                        "trips the emulator (its translator state is not fork-safe)";
     constexpr uid_t kOther = 65534;
     setenv("LUMO_BINDER_ALLOW_UIDS", "65534", 1);
     BinderEnv& env = BinderEnv::shared();

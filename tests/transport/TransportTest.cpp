@@ -714,6 +714,9 @@ TEST_F(TransportTest, NothingIsDeliveredBeforeThePoolRuns) {
 }
 
 TEST_F(TransportTest, ForkedChildIsAPeerOfItsOwn) {
+    if (lumo::test::underEmulator())
+        GTEST_SKIP() << "qemu-user: a child forked from a process whose threads are running "
+                        "trips the emulator (its translator state is not fork-safe)";
     // The parent has used the layer: endpoint, pool, connections.
     EXPECT_EQ(callInt(STATUS, 0), 77);
     pid_t pid = fork();
