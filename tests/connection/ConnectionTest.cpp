@@ -194,8 +194,7 @@ const char* const kConnectionOrder[] = {
 
 std::string probeInitIpc(const std::string& dir) {
     const std::string file = dir + "/initipc-" + std::to_string(getpid()) + ".err";
-    auto child = lumo::test::ChildProcess::exec(
-        "/bin/sh", {"-c", std::string("exec '") + INITIPC_PROBE + "' > /dev/null 2> '" + file + "'"});
+    auto child = lumo::test::ChildProcess::exec(INITIPC_PROBE, {}, {{}, "/dev/null", file});
     EXPECT_EQ(child->wait(20000), 0);
     std::ifstream in(file);
     std::string line;
