@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include <log/log.h>
 #include <lumo/Log.h>
 
@@ -11,6 +13,12 @@ namespace android {
 
 MemoryHeapBase::MemoryHeapBase(size_t size, uint32_t flags, const char* name) : mFlags(flags) {
     size_t page = size_t(sysconf(_SC_PAGESIZE));
+    // Rounding up past the largest whole page would wrap to a small heap.
+    if (size > SIZE_MAX - (page - 1)) {
+        lumo::logPrint(ANDROID_LOG_ERROR, "MemoryHeapBase", "cannot create a heap of %zu bytes",
+                       size);
+        return;
+    }
     size = (size + page - 1) / page * page;
     if (size == 0) size = page;
     int fd = memfd_create(name != nullptr ? name : "MemoryHeapBase", MFD_CLOEXEC);
