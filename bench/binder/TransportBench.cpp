@@ -15,9 +15,9 @@
 // copied to begin the body on a page (the stage places a message's header
 // just before a page), so every copy has source and destination at the same
 // offset modulo 4096. Copies whose destination lies a few bytes past the
-// source modulo 4096 are several times slower on some processors; the raw
-// sides stay clear of that case the way any transport can, by page-aligned
-// buffers.
+// source modulo 4096 are slower on some processors, this one among them; the
+// raw sides stay clear of that case the way any transport can, by
+// page-aligned buffers.
 //
 // Each measure takes fifteen repetitions unpinned and fifteen pinned (client
 // and server on one CPU, which adds their CPU time), the two kinds
