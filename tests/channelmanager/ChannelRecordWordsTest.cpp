@@ -6,6 +6,7 @@
 #include "Descriptors.h"
 #include "RawWords.h"
 #include "RecordingBinder.h"
+#include "FieldPairs.h"
 #include "SharedRecords.h"
 
 using namespace android;
@@ -140,6 +141,73 @@ LUMO_RAW_WORDS_TEST(ProgramInfo, Read) {
     EXPECT_EQ(i.frequency, 0x6B000012);
     EXPECT_EQ(i.serviceId, 0x6B000013);
     EXPECT_EQ(i.antennaType, 0x6B000014);
+}
+
+// The seven flags of ProgramInfo, in field order, set by the rows of
+// flagPatterns(7): three rows in which every two flags differ once.
+constexpr bool ProgramInfo::*kProgramFlags[] = {
+    &ProgramInfo::isLock,    &ProgramInfo::isSkip, &ProgramInfo::isScramble,  &ProgramInfo::isDelete,
+    &ProgramInfo::isVisible, &ProgramInfo::isHide, &ProgramInfo::isHide_Guide,
+};
+const char* const kProgramFlagNames[] = {"isLock", "isSkip", "isScramble", "isDelete",
+                                         "isVisible", "isHide", "isHide_Guide"};
+
+lumo::test::FieldRow flagRowOf(const ProgramInfo& i) {
+    lumo::test::FieldRow row;
+    for (size_t f = 0; f < std::size(kProgramFlags); ++f) row.emplace_back(kProgramFlagNames[f], i.*kProgramFlags[f]);
+    return row;
+}
+
+TEST(RawWords, ProgramInfoFlagsEachApartFromEveryOtherBothWays) {
+    std::vector<lumo::test::FieldRow> written;
+    std::vector<lumo::test::FieldRow> read;
+    for (const std::vector<bool>& pattern : lumo::test::flagPatterns(std::size(kProgramFlags))) {
+        sp<ChannelDouble> channel = new ChannelDouble();
+        ProgramInfo& i = channel->info;
+        i.number = 0x7A000002;
+        i.majorNum = 0xFFF3;
+        i.minorNum = 0xFFF4;
+        i.progId = 0x7A000005;
+        i.favorite = -0x7FF6;
+        for (size_t f = 0; f < pattern.size(); ++f) i.*kProgramFlags[f] = pattern[f];
+        i.serviceType = -0x7FF7;
+        i.screenMuteStatus = 0x7A00000F;
+        i.serviceName = String8("Svc 16");
+        i.transportStreamId = 0x7A000011;
+        i.frequency = 0x7A000012;
+        i.serviceId = 0x7A000013;
+        i.antennaType = 0x7A000014;
+        written.push_back(flagRowOf(i));
+        Words flags;
+        for (bool b : pattern) flags.add({b ? 1 : 0});
+        Parcel reply;
+        ASSERT_EQ(sendRaw(channel, kGetProgramInfoByIndex, d::kChannelManager, {0x7A000000}, &reply), NO_ERROR);
+        EXPECT_TRUE(holdsExactly(reply, Words{0x7A000002, 0xFFF3, 0xFFF4, 0x7A000005, -0x7FF6}
+                                            .then(flags)
+                                            .add({-0x7FF7})
+                                            .str8("Svc 16")
+                                            .add({0x7A000011, 0x7A00000F, 0x7A000012, 0x7A000013, 0x7A000014})));
+
+        // Read back from words whose true flags are each a different non-zero value.
+        Words raw;
+        for (size_t f = 0; f < pattern.size(); ++f) raw.add({pattern[f] ? int64_t(f) + 1 : 0});
+        ProxyOver<IChannelManager> over;
+        over.binder->setReply(kGetCurrentProgramInfo, Reply::with([raw](Parcel& p) {
+            Words{0x6B000002, 0x1FFE3, 0x2FFE4, 0x6B000005, 0x38006}
+                .then(raw)
+                .add({0x47FE9, 0x6B00000F})
+                .str8("Cur 16")
+                .add({0x6B000011, 0x6B000012, 0x6B000013, 0x6B000014})
+                .writeTo(p);
+        }));
+        ProgramInfo got{};
+        over.proxy->getCurrentProgramInfo(&got);
+        read.push_back(flagRowOf(got));
+        for (size_t f = 0; f < pattern.size(); ++f) EXPECT_EQ(got.*kProgramFlags[f], pattern[f]) << kProgramFlagNames[f];
+        EXPECT_EQ(got.serviceType, 0x7FE9);
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(written));
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(read));
 }
 
 LUMO_EVERY_SHARED_RECORD_HAS_RAW_ROWS("channelmanager");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureDoubles.h"
+#include "FieldPairs.h"
 #include "SharedRecords.h"
 
 using namespace android;
@@ -165,40 +166,44 @@ const ReplyRecord kPixelInfo = {
     },
     kPixelInfoWords + std::vector<int32_t>{1}};
 
-// true, false, true, ... for n flags.
-std::vector<int32_t> alternating(size_t n) {
-    std::vector<int32_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = i % 2 == 0;
-    return v;
-}
-
 template <typename T>
 std::vector<int32_t> flagsOf(const T& record) {
     const bool* b = reinterpret_cast<const bool*>(&record);
     return std::vector<int32_t>(b, b + sizeof(T));
 }
 
-const ReplyRecord kAdvancedColor = {
-    129, alternating(16), 1,
-    [](IPictureManager& p) {
-        ST_LUMO_ADVANCED_COLOR_SETTING s{};
-        EXPECT_TRUE(p.getAdvanceColorIniSetting(&s));
-        EXPECT_EQ(flagsOf(s), alternating(16));
-        EXPECT_TRUE(s.bColorWIN14);
-        EXPECT_FALSE(s.bColorWIN15);
-    },
-    alternating(16) + std::vector<int32_t>{1}};
+// Rows of a record of n flags: one per pattern of lumo::test::flagPatterns,
+// so that every two flags differ in some row; each row's words are its flags
+// in field order, then the result.
+template <typename T>
+std::vector<ReplyRecord> flagRows(uint32_t code, bool (IPictureManager::*get)(T*)) {
+    std::vector<ReplyRecord> rows;
+    std::vector<lumo::test::FieldRow> seen;
+    for (const std::vector<bool>& pattern : lumo::test::flagPatterns(sizeof(T))) {
+        const std::vector<int32_t> flags(pattern.begin(), pattern.end());
+        rows.push_back({code, flags, 1,
+                        [get, flags](IPictureManager& p) {
+                            T s{};
+                            EXPECT_TRUE((p.*get)(&s));
+                            EXPECT_EQ(flagsOf(s), flags);
+                        },
+                        flags + std::vector<int32_t>{1}});
+        lumo::test::FieldRow row;
+        for (size_t i = 0; i < flags.size(); ++i) row.emplace_back(("flag " + std::to_string(i)).c_str(), flags[i] != 0);
+        seen.push_back(row);
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(seen));
+    return rows;
+}
 
-const ReplyRecord kIre = {
-    136, alternating(10), 1,
-    [](IPictureManager& p) {
-        ST_LUMO_IRE_SETTING s{};
-        EXPECT_TRUE(p.getGammaIniSetting(&s));
-        EXPECT_EQ(flagsOf(s), alternating(10));
-        EXPECT_TRUE(s.b90Ire);
-        EXPECT_FALSE(s.b100Ire);
-    },
-    alternating(10) + std::vector<int32_t>{1}};
+const std::vector<ReplyRecord>& advancedColorRows() {
+    static const std::vector<ReplyRecord> rows = flagRows(129, &IPictureManager::getAdvanceColorIniSetting);
+    return rows;
+}
+const std::vector<ReplyRecord>& ireRows() {
+    static const std::vector<ReplyRecord> rows = flagRows(136, &IPictureManager::getGammaIniSetting);
+    return rows;
+}
 
 GAMMA_TABLE gammaSample() {
     GAMMA_TABLE t;
@@ -249,10 +254,21 @@ LUMO_RAW_WORDS_TEST(GET_RGB_DATA, Written) { expectStubWrites(kRgb); }
 LUMO_RAW_WORDS_TEST(GET_RGB_DATA, Read) { expectProxyReads(kRgb); }
 LUMO_RAW_WORDS_TEST(Screen_Pixel_Info, Written) { expectStubWrites(kPixelInfo); }
 LUMO_RAW_WORDS_TEST(Screen_Pixel_Info, Read) { expectProxyReads(kPixelInfo); }
-LUMO_RAW_WORDS_TEST(ST_LUMO_ADVANCED_COLOR_SETTING, Written) { expectStubWrites(kAdvancedColor); }
-LUMO_RAW_WORDS_TEST(ST_LUMO_ADVANCED_COLOR_SETTING, Read) { expectProxyReads(kAdvancedColor); }
-LUMO_RAW_WORDS_TEST(ST_LUMO_IRE_SETTING, Written) { expectStubWrites(kIre); }
-LUMO_RAW_WORDS_TEST(ST_LUMO_IRE_SETTING, Read) { expectProxyReads(kIre); }
+// Sixteen and ten flags: five and four rows tell every two flags apart.
+LUMO_RAW_WORDS_TEST(ST_LUMO_ADVANCED_COLOR_SETTING, Written) {
+    ASSERT_EQ(advancedColorRows().size(), 5u);
+    for (const ReplyRecord& r : advancedColorRows()) expectStubWrites(r);
+}
+LUMO_RAW_WORDS_TEST(ST_LUMO_ADVANCED_COLOR_SETTING, Read) {
+    for (const ReplyRecord& r : advancedColorRows()) expectProxyReads(r);
+}
+LUMO_RAW_WORDS_TEST(ST_LUMO_IRE_SETTING, Written) {
+    ASSERT_EQ(ireRows().size(), 4u);
+    for (const ReplyRecord& r : ireRows()) expectStubWrites(r);
+}
+LUMO_RAW_WORDS_TEST(ST_LUMO_IRE_SETTING, Read) {
+    for (const ReplyRecord& r : ireRows()) expectProxyReads(r);
+}
 
 // The raw image: 1158 bytes in field order, two zero bytes of padding.
 LUMO_RAW_WORDS_TEST(GAMMA_TABLE, Written) {

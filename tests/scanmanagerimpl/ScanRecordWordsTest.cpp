@@ -6,6 +6,7 @@
 #include "RawWords.h"
 #include "RecordingBinder.h"
 #include "ScanDouble.h"
+#include "FieldPairs.h"
 #include "SharedRecords.h"
 #include "StdoutCapture.h"
 
@@ -157,6 +158,77 @@ LUMO_RAW_WORDS_TEST(ST_SI_SGT_BASIC_SERVICE_LIST_INFO, Read) {
                       Words().str8("List R").add({0x1FFF7}).str8("DEU").add({2}), &reply),
               NO_ERROR);
     EXPECT_EQ(scan->last(), "selectLcnByBasicServicelistInfo(\"List R\",65527,\"DEU\",true)");
+}
+
+// The eight flags of AtvMisc, set by the rows of flagPatterns(8): four rows
+// in which every two flags differ once, written by the proxy and read back.
+struct MiscFlag {
+    const char* name;
+    bool AtvMisc::*field;
+    size_t word;  // position among the misc words
+};
+const MiscFlag kMiscFlags[] = {
+    {"bIsAutoColorSystem", &AtvMisc::bIsAutoColorSystem, 0},
+    {"eMedium", &AtvMisc::eMedium, 3},
+    {"isAutoFrequencyTuning", &AtvMisc::isAutoFrequencyTuning, 6},
+    {"isDirectTuned", &AtvMisc::isDirectTuned, 7},
+    {"isHide", &AtvMisc::isHide, 9},
+    {"isLock", &AtvMisc::isLock, 10},
+    {"isRealtimeAudioDetectionEnabled", &AtvMisc::isRealtimeAudioDetectionEnabled, 11},
+    {"isSkip", &AtvMisc::isSkip, 12},
+};
+
+TEST(RawWords, AtvMiscFlagsEachApartFromEveryOtherBothWays) {
+    std::vector<lumo::test::FieldRow> rows;
+    for (const std::vector<bool>& pattern : lumo::test::flagPatterns(std::size(kMiscFlags))) {
+        AtvProgramData atv{};
+        atv.finetune = -128;
+        atv.name = String8("Atv Nine");
+        atv.pll = 0x71000008;
+        atv.sort = -0x7FF9;
+        AtvMisc& m = atv.misc;
+        m.eAudioMode = -113;
+        m.eAudioStandard = 114;
+        m.eVideoStandard = -115;
+        m.eVolumeCompensation = 116;
+        m.isDualAudioSelected = -119;
+        m.u8AutoFrequencyTuningOffset = -0x7F0E;
+        m.u8ChannelNumber = 0x7F0F;
+        m.u8Favorite = -112;
+        m.unused = 125;
+        std::vector<int64_t> misc = {0, -113, 114, 0, -115, 116, 0, 0, -119, 0, 0, 0, 0, -0x7F0E, 0x7F0F, -112, 125};
+        lumo::test::FieldRow row;
+        for (size_t f = 0; f < pattern.size(); ++f) {
+            m.*kMiscFlags[f].field = pattern[f];
+            misc[kMiscFlags[f].word] = pattern[f] ? 1 : 0;
+            row.emplace_back(kMiscFlags[f].name, bool(pattern[f]));
+        }
+        rows.push_back(row);
+        Words tail{0x71000008, -0x7FF9};
+        for (int64_t w : misc) tail.add({w});
+        ProxyOver<IScanManagerImpl> over;
+        over.proxy->setAtvProgramMiscInfo(0x31000001, atv);
+        EXPECT_TRUE(isCall(over.binder->lastCall(), kSetAtvProgramMiscInfo,
+                           requestOf(d::kScanManagerImpl,
+                                     Words{0x31000001, -128, 0, 0, 0, 0, 0}.str8("Atv Nine").then(tail))));
+
+        // Read back from words whose true flags are each a different non-zero value.
+        for (size_t f = 0; f < pattern.size(); ++f) misc[kMiscFlags[f].word] = pattern[f] ? int64_t(f) + 2 : 0;
+        Words readTail{0x61000008, 0x27FE9};
+        for (int64_t w : misc) readTail.add({w});
+        ProxyOver<IScanManagerImpl> in;
+        in.binder->setReply(kGetAtvProgramMiscInfo, Reply::with([readTail](Parcel& p) {
+            Words{0x1FF81, 1, 2, 3, 4, 5}.str8("Read Atv").then(readTail).writeTo(p);
+        }));
+        AtvProgramData got{};
+        capturedStdout([&] { in.proxy->getAtvProgramMiscInfo(3, got); });
+        for (size_t f = 0; f < pattern.size(); ++f) {
+            EXPECT_EQ(got.misc.*kMiscFlags[f].field, pattern[f]) << kMiscFlags[f].name;
+        }
+        EXPECT_EQ(got.misc.eVideoStandard, -115);
+        EXPECT_EQ(got.misc.unused, 125);
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(rows));
 }
 
 LUMO_EVERY_SHARED_RECORD_HAS_RAW_ROWS("scanmanagerimpl");
