@@ -205,6 +205,33 @@ TEST(RawWords, ProgramInfoFlagsEachApartFromEveryOtherBothWays) {
         read.push_back(flagRowOf(got));
         for (size_t f = 0; f < pattern.size(); ++f) EXPECT_EQ(got.*kProgramFlags[f], pattern[f]) << kProgramFlagNames[f];
         EXPECT_EQ(got.serviceType, 0x7FE9);
+
+        // The order of a look-up by criteria, which leads with queryIndex, both ways.
+        i.queryIndex = 0x7A000001;
+        Parcel byCriteria;
+        ASSERT_EQ(sendRaw(channel, kGetProgramInfo, d::kChannelManager, {1, 2, 3, 4, 5, 6, 7}, &byCriteria),
+                  NO_ERROR);
+        EXPECT_TRUE(holdsExactly(byCriteria, Words{0x7A000001, 0x7A000002, 0xFFF3, 0xFFF4, 0x7A000005, -0x7FF6}
+                                                 .then(flags)
+                                                 .add({-0x7FF7, 0x7A00000F, 0x7A000012, 0x7A000011, 0x7A000013,
+                                                       0x7A000014})
+                                                 .str8("Svc 16")));
+        ProxyOver<IChannelManager> criteria;
+        criteria.binder->setReply(kGetProgramInfo, Reply::with([raw](Parcel& p) {
+            Words{0x6B000001, 0x6B000002, 0x1FFE3, 0x2FFE4, 0x6B000005, 0x38006}
+                .then(raw)
+                .add({0x47FE9, 0x6B00000F, 0x6B000012, 0x6B000011, 0x6B000013, 0x6B000014})
+                .str8("Cur 16")
+                .writeTo(p);
+        }));
+        ProgramInfo byQuery{};
+        ProgramInfoQueryCriteria query{};
+        criteria.proxy->getProgramInfo(query, 3, &byQuery);
+        read.push_back(flagRowOf(byQuery));
+        for (size_t f = 0; f < pattern.size(); ++f) {
+            EXPECT_EQ(byQuery.*kProgramFlags[f], pattern[f]) << "by criteria: " << kProgramFlagNames[f];
+        }
+        EXPECT_EQ(byQuery.antennaType, 0x6B000014);
     }
     EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(written));
     EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(read));

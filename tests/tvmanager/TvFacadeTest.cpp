@@ -240,4 +240,22 @@ TEST_F(TvFacade, EveryStaticOperationForwardsArgumentsAndResults) {
     TvManager::disconnect();
 }
 
+// The further flag rows through the facade's static operations.
+TEST_F(TvFacade, EveryFlagRowForwardsArgumentsAndResults) {
+    sp<lumo::test::RecordingBinder> ops = new lumo::test::RecordingBinder(ITvManager::descriptor);
+    tv.service->opsBinder = ops;
+    ASSERT_NE(TvManager::connect(), nullptr);
+    sp<TvFacadeOps> facade = new TvFacadeOps();
+    for (const TvOpRow& row : tvFlagRows()) {
+        SCOPED_TRACE(row.name);
+        ops->clear();
+        ops->setReply(row.code, row.reply);
+        row.call(*facade);
+        ASSERT_EQ(ops->callCount(), 1u);
+        EXPECT_TRUE(lumo::test::isCall(ops->lastCall(), row.code,
+                                       lumo::test::requestBytes(ITvManager::descriptor, row.request), row.flags));
+    }
+    TvManager::disconnect();
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <tvmanager/TvManager.h>
 
+#include "FieldPairs.h"
+
 using namespace android;
 using lumo::test::Reply;
 
@@ -374,26 +376,26 @@ const std::vector<TvOpRow>& tvOpRows() {
         {"getCurrentDtvRoute", 35, nothing, Reply::int32s({0x1234}),
          [](ITvManager& tv) { EXPECT_EQ(tv.getCurrentDtvRoute(), 0x1234); },
          [] { EXPECT_EQ(TvManager::getCurrentDtvRoute(), 0); }},
-        {"updateCustomerIniFile", 36, strings({"cus.key", "cus.value"}), Reply::int32s({19}),
+        {"updateCustomerIniFile", 36, strings({"key.cus", "value.cus"}), Reply::int32s({19}),
          [](ITvManager& tv) {
-             String8 code("cus.key");
-             String8 value("cus.value");
+             String8 code("key.cus");
+             String8 value("value.cus");
              EXPECT_TRUE(tv.updateCustomerIniFile(code, value));
          },
          [] {
-             String8 code("cus.key");
-             String8 value("cus.value");
+             String8 code("key.cus");
+             String8 value("value.cus");
              EXPECT_FALSE(TvManager::updateCustomerIniFile(code, value));
          }},
-        {"updatePanelIniFile", 37, strings({"pnl.key", "pnl.value"}), Reply::int32s({20}),
+        {"updatePanelIniFile", 37, strings({"key.pnl", "value.pnl"}), Reply::int32s({20}),
          [](ITvManager& tv) {
-             String8 code("pnl.key");
-             String8 value("pnl.value");
+             String8 code("key.pnl");
+             String8 value("value.pnl");
              EXPECT_TRUE(tv.updatePanelIniFile(code, value));
          },
          [] {
-             String8 code("pnl.key");
-             String8 value("pnl.value");
+             String8 code("key.pnl");
+             String8 value("value.pnl");
              EXPECT_FALSE(TvManager::updatePanelIniFile(code, value));
          }},
         {"getDefaultDisplay", 38, nothing, Reply::int32s({0x18000}),
@@ -427,23 +429,23 @@ const std::vector<TvOpRow>& tvOpRows() {
          [](ITvManager& tv) { tv.setDebugMode(true); }, [] { TvManager::setDebugMode(true); }},
         {"setEnvironment", 44,
          [](Parcel& p) {
-             p.writeString8(String8("env.name"));
-             p.writeString8(String8("env.value"));
+             p.writeString8(String8("name.env"));
+             p.writeString8(String8("value.env"));
              p.writeInt32(1);
          },
          Reply::int32s({23}),
          [](ITvManager& tv) {
-             EXPECT_TRUE(tv.setEnvironment(String8("env.name"), String8("env.value"), true));
+             EXPECT_TRUE(tv.setEnvironment(String8("name.env"), String8("value.env"), true));
          },
          [] {
              EXPECT_FALSE(
-                 TvManager::setEnvironment(String8("env.name"), String8("env.value"), true));
+                 TvManager::setEnvironment(String8("name.env"), String8("value.env"), true));
          }},
-        {"getEnvironment", 45, strings({"env.name"}), stringReply("env.result"),
+        {"getEnvironment", 45, strings({"name.env"}), stringReply("env.result"),
          [](ITvManager& tv) {
-             EXPECT_EQ(tv.getEnvironment(String8("env.name")), String8("env.result"));
+             EXPECT_EQ(tv.getEnvironment(String8("name.env")), String8("env.result"));
          },
-         [] { EXPECT_EQ(TvManager::getEnvironment(String8("env.name")), String8()); }},
+         [] { EXPECT_EQ(TvManager::getEnvironment(String8("name.env")), String8()); }},
         {"setGpioDeviceStatus", 47, words({-5, 1}), Reply::int32s({24}),
          [](ITvManager& tv) { EXPECT_TRUE(tv.setGpioDeviceStatus(-5, true)); },
          [] { EXPECT_FALSE(TvManager::setGpioDeviceStatus(-5, true)); }},
@@ -683,6 +685,46 @@ const std::vector<TvOpRow>& tvOpRows() {
              EXPECT_FALSE(TvManager::getHdmiTypeCPort(&reply));
          }},
     };
+    return rows;
+}
+
+// Further rows of the operations that carry several flags, so that every two
+// flags of an operation differ in some row; a row and its table row together
+// hold each flag both ways.
+const std::vector<TvOpRow>& tvFlagRows() {
+    static const std::vector<TvOpRow> rows = [] {
+        std::vector<TvOpRow> out = {
+            {"setInputSource with only bLock", 31, words({-7, 0, 0, 1}), Reply::int32s({24}),
+             [](ITvManager& tv) { EXPECT_TRUE(tv.setInputSource(-7, false, false, true)); },
+             [] { EXPECT_FALSE(TvManager::setInputSource(-7, false, false, true)); }},
+            {"setInputSource with bWriteDB and bUpdateLock", 31, words({-8, 1, 1, 0}), Reply::int32s({25}),
+             [](ITvManager& tv) { EXPECT_TRUE(tv.setInputSource(-8, true, true, false)); },
+             [] { EXPECT_FALSE(TvManager::setInputSource(-8, true, true, false)); }},
+        };
+        // The five flags of the upgrade record by the patterns that tell them apart.
+        static const char* const kNames[] = {"resetForUsbUpgrade flags 1", "resetForUsbUpgrade flags 2",
+                                             "resetForUsbUpgrade flags 3"};
+        int n = 0;
+        for (const std::vector<bool>& f : lumo::test::flagPatterns(5)) {
+            const std::string path = "/usb/flags" + std::to_string(n++) + "_.img";  // as long as the table row's
+            TvUsbUpgradeCfg cfg{};
+            cfg.IsUpgradeKernel = f[0];
+            cfg.IsUpgradeRootfs = f[1];
+            cfg.IsUpgradeZunlib = f[2];
+            cfg.IsUpgradeApplication = f[3];
+            cfg.IsUpgradeConfig = f[4];
+            cfg.acPath = String8(path.c_str());
+            out.push_back({kNames[n - 1], 40,
+                           [f, path](Parcel& p) {
+                               for (bool b : f) p.writeInt32(b ? 1 : 0);
+                               p.writeString8(String8(path.c_str()));
+                           },
+                           Reply::int32s({30 + n}),
+                           [cfg](ITvManager& tv) { EXPECT_TRUE(tv.resetForUsbUpgrade(cfg)); },
+                           [cfg] { EXPECT_FALSE(TvManager::resetForUsbUpgrade(cfg)); }});
+        }
+        return out;
+    }();
     return rows;
 }
 

@@ -25,5 +25,7 @@ struct TvOpRow {
 };
 
 const std::vector<TvOpRow>& tvOpRows();
+// Further rows of the operations with several flags (codes of tvOpRows).
+const std::vector<TvOpRow>& tvFlagRows();
 
 }  // namespace tvtest

@@ -7,6 +7,7 @@
 #include <tvmanager/ITvManager.h>
 
 #include "Descriptors.h"
+#include "FieldPairs.h"
 #include "RawWords.h"
 #include "RecordingBinder.h"
 #include "SharedRecords.h"
@@ -123,6 +124,30 @@ LUMO_RAW_WORDS_TEST(TvUsbUpgradeCfg, Read) {
     EXPECT_FALSE(tv->upgrade.IsUpgradeConfig);
     EXPECT_EQ(tv->upgrade.acPath, String8("/p/x"));
     EXPECT_TRUE(holdsExactly(reply, {1}));
+}
+
+// The five flags by the patterns that tell every two apart, read by the
+// stub from words whose true flags are each a different non-zero value.
+TEST(RawWords, TvUsbUpgradeCfgFlagsEachApartFromEveryOther) {
+    bool TvUsbUpgradeCfg::*const flags[] = {&TvUsbUpgradeCfg::IsUpgradeKernel, &TvUsbUpgradeCfg::IsUpgradeRootfs,
+                                            &TvUsbUpgradeCfg::IsUpgradeZunlib,
+                                            &TvUsbUpgradeCfg::IsUpgradeApplication,
+                                            &TvUsbUpgradeCfg::IsUpgradeConfig};
+    std::vector<lumo::test::FieldRow> seen;
+    for (const std::vector<bool>& pattern : lumo::test::flagPatterns(std::size(flags))) {
+        sp<RecordTv> tv = new RecordTv();
+        Words words;
+        for (size_t f = 0; f < pattern.size(); ++f) words.add({pattern[f] ? int64_t(f) + 3 : 0});
+        Parcel reply;
+        ASSERT_EQ(sendRaw(tv, kResetForUsbUpgrade, d::kTvManager, words.str8("/p/f"), &reply), NO_ERROR);
+        lumo::test::FieldRow row;
+        for (size_t f = 0; f < pattern.size(); ++f) {
+            EXPECT_EQ(tv->upgrade.*flags[f], pattern[f]) << f;
+            row.emplace_back(("flag " + std::to_string(f)).c_str(), tv->upgrade.*flags[f]);
+        }
+        seen.push_back(row);
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(seen));
 }
 
 // Every field its own value; the narrow ones fill their width.

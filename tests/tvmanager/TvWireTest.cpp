@@ -13,6 +13,7 @@
 #include <tvmanager/ITvManagerService.h>
 
 #include "PatternTestSupport.h"
+#include "FieldPairs.h"
 #include "RecordingBinder.h"
 #include "TvDouble.h"
 #include "TvEventRecorder.h"
@@ -43,6 +44,39 @@ TEST(TvProxy, EveryOperationSendsItsRequestAndReadsItsReply) {
     }
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "one row per code";
+}
+
+// The further flag rows through the proxy, as the table's rows.
+TEST(TvProxy, EveryFlagRowSendsItsRequestAndReadsItsReply) {
+    for (const tvtest::TvOpRow& row : tvtest::tvFlagRows()) {
+        SCOPED_TRACE(row.name);
+        ProxyOver<ITvManager> over;
+        over.binder->setReply(row.code, row.reply);
+        row.call(*over.proxy);
+        ASSERT_EQ(over.binder->callCount(), 1u);
+        EXPECT_TRUE(isCall(over.binder->lastCall(), row.code,
+                           requestBytes(ITvManager::descriptor, row.request), row.flags));
+    }
+}
+
+// Within each operation's requests, every two words differ in some row, so
+// that no two arguments or fields can trade places unseen.
+TEST(TvProxy, EveryTwoRequestWordsOfAnOperationDifferInSomeRow) {
+    std::vector<lumo::test::FieldRow> rows;
+    for (const auto* table : {&tvtest::tvOpRows(), &tvtest::tvFlagRows()}) {
+        for (const tvtest::TvOpRow& row : *table) {
+            Parcel body;
+            row.request(body);
+            body.setDataPosition(0);
+            lumo::test::FieldRow words;
+            for (size_t i = 0; body.dataAvail() >= 4; ++i) {
+                words.emplace_back(("code " + std::to_string(row.code) + " word " + std::to_string(i)).c_str(),
+                                   body.readInt32());
+            }
+            rows.push_back(words);
+        }
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(rows));
 }
 
 TEST(TvProxy, FailedCallsReadZeros) {
@@ -176,6 +210,8 @@ TEST(TvStub, ReadsWhatTheProxyWritesAndWritesWhatItReads) {
         {"setInputSource(-5)", [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-5), true); }},
         {"setInputSource(-6,0,1,0)",
          [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-6, false, true, false), true); }},
+        {"setInputSource(-7,1,1,0)",
+         [](ITvManager& tv) { EXPECT_EQ(tv.setInputSource(-7, true, true, false), true); }},
         {"setVideoMute(1,-5,70000,-123456)",
          [](ITvManager& tv) { EXPECT_EQ(tv.setVideoMute(true, -5, 70000, -123456), true); }},
         {"setBackendMute(1,-5,70000,-123456)",
