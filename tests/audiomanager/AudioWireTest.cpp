@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "FieldPairs.h"
 #include "AudioDoubles.h"
 #include "StdoutCapture.h"
 
@@ -152,6 +153,11 @@ TEST_F(AudioWire, EveryScalarOperationCarriesItsValuesBothWays) {
         {"setAC4Presentation", 99, 0, RESULT(a.setAC4Presentation(0xFFFFFFFFu, 28)), 0, {-1, 28}},
         {"getDTSSRSTableSize", 101, 6, RESULT(a.getDTSSRSTableSize()), 6, {}},
     };
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const OpRow& row : rows) {
         SCOPED_TRACE(row.name);
         tap->clear();

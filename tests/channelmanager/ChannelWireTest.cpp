@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FieldPairs.h"
 #include "Descriptors.h"
 #include "ChannelDouble.h"
 #include "RecordingBinder.h"
@@ -241,6 +242,15 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
         {"setTvDirectTuning", 36, words({65535, 2}),
          [](auto& c, auto&) { EXPECT_TRUE(c.setTvDirectTuning(65535, 2)); }, "setTvDirectTuning(65535,2)"},
     };
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) {
+            Parcel p;
+            r.request(p);
+            words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), p));
+        }
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         sp<ChannelDouble> service = new ChannelDouble();

@@ -11,6 +11,7 @@
 #include <parentalcontrolmanager/IParentalcontrolManagerService.h>
 #include <parentalcontrolmanager/ParentalcontrolManagerType.h>
 
+#include "FieldPairs.h"
 #include "ParentalDoubles.h"
 #include "PatternTestSupport.h"
 #include "RecordingBinder.h"
@@ -69,6 +70,11 @@ TEST(ParentalWire, EveryOperationTravelsBothWays) {
          [](auto& p, auto&) { EXPECT_EQ(0xfffffff0u, p.getParentalRatingByAge(E_BRAZIL, 200, true)); },
          "getParentalRatingByAge(52,200,true)"},
     };
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         sp<OpsDouble> ops = new OpsDouble();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "FieldPairs.h"
 #include "PictureDoubles.h"
 #include "StdoutCapture.h"
 
@@ -39,6 +40,15 @@ std::vector<int32_t> wordsOfBytes(std::vector<uint8_t> bytes) {
 
 // Each row: one call through a real proxy over a tap into the real stub.
 void runRows(const std::vector<OpRow>& rows) {
+    {
+        std::vector<lumo::test::FieldRow> words;
+        // Blocks (gamma tables and the like) repeat their byte patterns within one
+        // array; they are compared byte for byte against their own fill instead.
+        for (const auto& r : rows) {
+            if (r.request.size() <= 64) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        }
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const OpRow& row : rows) {
         SCOPED_TRACE(row.name);
         sp<PictureOpsDouble> service = new PictureOpsDouble();
@@ -322,11 +332,11 @@ TEST(PictureWire, BacklightDlcNoiseReductionAndPatternCarryTheirValues) {
     for (int i = 0; i < 17; ++i) {
         normal[i] = i;
         light[i] = 100 + i;
-        dark[i] = -i;
+        dark[i] = -(i + 1);
     }
     std::vector<int32_t> curves = iota(0, 16);
     for (int i = 0; i < 16; ++i) curves.push_back(100 + i);
-    for (int i = 0; i < 16; ++i) curves.push_back(-i);
+    for (int i = 0; i < 16; ++i) curves.push_back(-(i + 1));
     runRows({
         {"getBacklight", 9, 70, [](P& p) { EXPECT_EQ(p.getBacklight(), 70); }, {}, {}},
         {"getBacklightMaxValue",

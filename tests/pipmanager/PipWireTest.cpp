@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "FieldPairs.h"
 #include "PatternTestSupport.h"
 #include "PipDoubles.h"
 
@@ -81,6 +82,11 @@ TEST_F(PipWire, EveryScalarOperationCarriesItsValuesBothWays) {
         {"setFirstPreviewModeInputSource", 25, 0,
          [](IPipManager& p) { p.setFirstPreviewModeInputSource(34); }, {34}, {34}, 0},
     };
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const OpRow& row : rows) {
         SCOPED_TRACE(row.name);
         tap->clear();

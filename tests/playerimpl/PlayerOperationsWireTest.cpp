@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FieldPairs.h"
 #include "PlayerTestSupport.h"
 #include "RecordingBinder.h"
 
@@ -46,6 +47,11 @@ int64_t number(F&& f) {
     }
 
 void runRows(std::vector<OpRow> rows) {
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (OpRow& row : rows) {
         SCOPED_TRACE(row.op);
         RelayedPlayer rp;

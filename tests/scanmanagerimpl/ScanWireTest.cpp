@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FieldPairs.h"
 #include "Descriptors.h"
 #include "RecordingBinder.h"
 #include "ScanDouble.h"
@@ -90,6 +91,24 @@ void expectSameAtv(const AtvProgramData& a, const AtvProgramData& b) {
     EXPECT_EQ(a.misc.u8ChannelNumber, b.misc.u8ChannelNumber);
     EXPECT_EQ(a.misc.u8Favorite, b.misc.u8Favorite);
     EXPECT_EQ(a.misc.unused, b.misc.unused);
+}
+
+// The sample with its eight misc flags set by a pattern, and its words.
+constexpr size_t kMiscFlagWords[] = {0, 3, 6, 7, 9, 10, 11, 12};  // among the misc words
+AtvProgramData atvWithFlags(const std::vector<bool>& f) {
+    AtvProgramData a = sampleAtv();
+    bool* flags[] = {&a.misc.bIsAutoColorSystem, &a.misc.eMedium, &a.misc.isAutoFrequencyTuning,
+                     &a.misc.isDirectTuned, &a.misc.isHide, &a.misc.isLock,
+                     &a.misc.isRealtimeAudioDetectionEnabled, &a.misc.isSkip};
+    for (size_t i = 0; i < f.size(); ++i) *flags[i] = f[i];
+    return a;
+}
+void writeAtvWithFlags(Parcel& p, const std::vector<bool>& f) {
+    for (int32_t v : {-3, -11, 12, -13, 14, -15}) p.writeInt32(v);
+    p.writeString8(String8("ARD"));
+    std::vector<int32_t> tail = {0x12345678, -2, 1, -1, 4, 0, 6, -5, 1, 0, 8, 1, 0, 1, 0, -300, 300, -9, 7};
+    for (size_t i = 0; i < f.size(); ++i) tail[2 + kMiscFlagWords[i]] = f[i] ? 1 : 0;
+    for (int32_t v : tail) p.writeInt32(v);
 }
 
 ST_SI_SGT_BASIC_SERVICE_LIST_INFO lcnEntry(const char* name, uint16_t id, const char* country,
@@ -300,10 +319,10 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
         {"setRegion", 40,
          [](Parcel& p) {
              p.writeString8(String8("GBR"));
-             for (int32_t v : {-1, 2, 3}) p.writeInt32(v);
+             for (int32_t v : {-1, 2, 4}) p.writeInt32(v);
          },
-         [](auto& s, auto&) { EXPECT_TRUE(s.setRegion(String8("GBR"), -1, 2, 3)); },
-         "setRegion(\"GBR\",-1,2,3)", both("DVBSCANMANAGER_SET_REGION")},
+         [](auto& s, auto&) { EXPECT_TRUE(s.setRegion(String8("GBR"), -1, 2, 4)); },
+         "setRegion(\"GBR\",-1,2,4)", both("DVBSCANMANAGER_SET_REGION")},
         {"setDebugMode prints nothing", 41, words({1}), [](auto& s, auto&) { s.setDebugMode(true); },
          "setDebugMode(true)", ""},
         {"setRegionalChannelListID sign-extends", 48, words({-1}),
@@ -382,12 +401,39 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
              EXPECT_EQ(reply.readInt32(), -7);
          },
          "getConflictProgramList()", both("DVBSCANMANAGER_GET_CONFLICT_PROGRAM_LIST")},
-        {"setConflictLCNServiceListIndex zero-extends", 56, words({255, 255}),
-         [](auto& s, auto&) { EXPECT_TRUE(s.setConflictLCNServiceListIndex(255, 255)); },
-         "setConflictLCNServiceListIndex(255,255)",
+        {"setConflictLCNServiceListIndex zero-extends", 56, words({255, 254}),
+         [](auto& s, auto&) { EXPECT_TRUE(s.setConflictLCNServiceListIndex(255, 254)); },
+         "setConflictLCNServiceListIndex(255,254)",
          both("DVBSCANMANAGER_SET_CONFLICT_SERVICE_LIST_INDEX")},
     };
-    for (const Row& row : rows) {
+    // The misc flags of code 20 in further rows, so that every two differ once.
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    static const char* const kFlagRowNames[] = {"setAtvProgramMiscInfo flags 1", "setAtvProgramMiscInfo flags 2",
+                                                "setAtvProgramMiscInfo flags 3", "setAtvProgramMiscInfo flags 4"};
+    size_t named = 0;
+    for (const std::vector<bool>& f : lumo::test::flagPatterns(8)) {
+        all.push_back({kFlagRowNames[named++], 20,
+                       [f](Parcel& p) {
+                           p.writeInt32(2);
+                           writeAtvWithFlags(p, f);
+                       },
+                       [f](auto& s, auto& d) {
+                           AtvProgramData in = atvWithFlags(f);
+                           EXPECT_TRUE(s.setAtvProgramMiscInfo(2, in));
+                           expectSameAtv(d.atv, atvWithFlags(f));
+                       },
+                       "setAtvProgramMiscInfo(2,\"ARD\")", both("ATVSCANMANAGER_SET_PROG_MISC_INFO")});
+    }
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : all) {
+            Parcel p;
+            r.request(p);
+            words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), p));
+        }
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
+    for (const Row& row : all) {
         SCOPED_TRACE(row.name);
         sp<ScanDouble> service = new ScanDouble();
         service->b = true;

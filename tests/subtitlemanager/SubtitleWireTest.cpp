@@ -13,6 +13,7 @@
 #include <subtitlemanager/ISubtitleManagerClient.h>
 #include <subtitlemanager/ISubtitleManagerService.h>
 
+#include "FieldPairs.h"
 #include "PatternTestSupport.h"
 #include "RecordingBinder.h"
 #include "SubtitleDoubles.h"
@@ -85,6 +86,11 @@ TEST(SubtitleWire, EveryOperationTravelsBothWays) {
          },
          "getSubtitleInfoForUiDisp()"},
     };
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         sp<OpsDouble> ops = new OpsDouble();

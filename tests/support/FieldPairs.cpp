@@ -1,5 +1,6 @@
 #include "FieldPairs.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -59,6 +60,18 @@ namespace lumo::test {
     const std::string text = failures.str();
     if (text.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "fields of one type that no row tells apart:" << text;
+}
+
+FieldRow wordRow(const std::string& op, const std::vector<int32_t>& words) {
+    FieldRow row;
+    for (size_t i = 0; i < words.size(); ++i) row.emplace_back((op + " word " + std::to_string(i)).c_str(), words[i]);
+    return row;
+}
+
+FieldRow wordRow(const std::string& op, const android::Parcel& body) {
+    std::vector<int32_t> words((body.dataSize() + 3) / 4, 0);
+    if (body.dataSize() > 0) std::memcpy(words.data(), body.data(), body.dataSize());
+    return wordRow(op, words);
 }
 
 std::vector<std::vector<bool>> flagPatterns(size_t n) {

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include <binder/Parcel.h>
 #include <gtest/gtest.h>
 
 namespace lumo::test {
@@ -31,6 +32,14 @@ using FieldRow = std::vector<FieldValue>;
 // take different values in at least one such row; the failure lists each
 // pair that no row tells apart, with the values they share.
 ::testing::AssertionResult everySameTypedPairDiffers(const std::vector<FieldRow>& rows);
+
+// The words of one request of operation `op` as a row: word i is the field
+// "op word i", all of one type, so that every two words of the operation's
+// requests must differ in some row (a request can hold no two arguments or
+// fields that trade places unseen).
+FieldRow wordRow(const std::string& op, const std::vector<int32_t>& words);
+// The same of a parcel body, read from its start in 32-bit words.
+FieldRow wordRow(const std::string& op, const android::Parcel& body);
 
 // Rows for n flags that tell every pair apart with the fewest rows: flag i
 // (from 0) is set in row r when bit r of i + 1 is, so each flag is set in

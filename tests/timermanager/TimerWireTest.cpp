@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FieldPairs.h"
 #include "RecordingBinder.h"
 #include "TimerFixture.h"
 #include "TimerTestSupport.h"
@@ -197,12 +198,12 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
          {2025, 12, 31, 6, 30, 0, 2, 28, 65535, 255, 1}},
         {"setOnTime: the thirteen values in order, no antenna type", 27,
          [](TimerManager& t) {
-             const ST_TIME st = {2030, 1, 2, 7, 8, 9};
+             const ST_TIME st = {2030, 5, 2, 7, 8, 9};
              const TimerOnTimeTvDes desc = {28, 3, 0xFFFF, 200};
              t.setOnTime(st, 4, desc, true, false, 6);
          },
-         {2030, 1, 2, 7, 8, 9, 4, 28, 65535, 200, 1, 0, 6},
-         "setOnTime 2030 1 2 7 8 9 4 28 0 65535 200 1 0 6", {}},
+         {2030, 5, 2, 7, 8, 9, 4, 28, 65535, 200, 1, 0, 6},
+         "setOnTime 2030 5 2 7 8 9 4 28 0 65535 200 1 0 6", {}},
         {"getOffModeStatus", 24,
          [](TimerManager& t) {
              ST_TIME st{};
@@ -239,6 +240,11 @@ TEST_F(TimerWire, EveryOperationTravelsThroughProxyAndStub) {
 
     sp<TimerManager> timer = connected();
     ASSERT_NE(timer, nullptr);
+    {
+        std::vector<lumo::test::FieldRow> words;
+        for (const auto& r : rows) words.push_back(lumo::test::wordRow("code " + std::to_string(r.code), r.request));
+        EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words));
+    }
     for (const WireRow& row : rows) {
         SCOPED_TRACE(row.name);
         tap()->clear();
