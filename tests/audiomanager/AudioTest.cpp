@@ -12,6 +12,7 @@
 #include <log/log.h>
 
 #include "AudioDoubles.h"
+#include "FieldPairs.h"
 #include "StdoutCapture.h"
 
 using namespace android;
@@ -347,6 +348,7 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
         d->dapReply = {0x6B000001, 0x6B000002};
     }
     lumo::test::StdoutCapture capture;  // the proxies' own lines
+    std::vector<lumo::test::FieldRow> requests;
     for (const FacadeRow& row : rows) {
         SCOPED_TRACE(row.op[0] ? row.op : "CheckInputRequest(check)");
         fresh();
@@ -370,7 +372,13 @@ TEST_F(AudioFacade, EveryOperationForwardsOrGivesItsDefault) {
         EXPECT_EQ(written(), expectedOut) << "what came back to the caller";
         ASSERT_EQ(tap->callCount(), 1u);
         EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
+        // A request that carries the shared block holds its binder's words,
+        // which are no arguments.
+        if (std::string(row.op) != "CheckInputRequest") {
+            requests.push_back(lumo::test::requestWordRow(want.code, want.bytes(), IAudioManager::descriptor));
+        }
     }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(requests)) << "two arguments alike in every row";
     am->disconnect();
     int before = ops->calls;
     size_t sent = tap->callCount();

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
-#include "FieldPairs.h"
 #include "AudioDoubles.h"
+#include "FieldPairs.h"
 #include "StdoutCapture.h"
 
 using namespace android;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldPairs.h"
-#include "Descriptors.h"
 #include "ChannelDouble.h"
+#include "ChannelFacadeOps.h"
+#include "Descriptors.h"
+#include "FieldPairs.h"
+#include "PatternTestSupport.h"
 #include "RecordingBinder.h"
-#include "TapBinder.h"
 #include "StdoutCapture.h"
+#include "TapBinder.h"
 
 using namespace android;
 using channeltest::ChannelDouble;
@@ -116,8 +118,8 @@ struct Row {
     Body reply = {};  // when set: the reply the stub wrote
 };
 
-TEST(ChannelWire, EveryOperationTravelsBothWays) {
-    const Row rows[] = {
+const std::vector<Row>& channelRows() {
+    static const std::vector<Row> rows = {
         {"disconnect", 1, words({}), [](auto& c, auto&) { c.disconnect(); }, "disconnect()"},
         {"addProgramToFavorite", 2, words({1, 2, -1, 70000}),
          [](auto& c, auto&) { c.addProgramToFavorite(1, 2, -1, 70000); },
@@ -242,6 +244,11 @@ TEST(ChannelWire, EveryOperationTravelsBothWays) {
         {"setTvDirectTuning", 36, words({65535, 2}),
          [](auto& c, auto&) { EXPECT_TRUE(c.setTvDirectTuning(65535, 2)); }, "setTvDirectTuning(65535,2)"},
     };
+    return rows;
+}
+
+TEST(ChannelWire, EveryOperationTravelsBothWays) {
+    const std::vector<Row>& rows = channelRows();
     {
         std::vector<lumo::test::FieldRow> words;
         for (const auto& r : rows) {
@@ -327,6 +334,42 @@ TEST(ChannelWire, RawRequestWithoutTokenIsRefused) {
     bare.writeInt32(42);
     EXPECT_EQ(wire.proxy->getProgramInfoById(bare, &reply), -1);
     EXPECT_TRUE(service->seen.empty());
+}
+
+
+using ChannelService = lumo::test::OpsHandingService<BnChannelManagerService, IChannelManager, IChannelManagerClient, ChannelDouble>;
+
+class ChannelFacadeWire : public lumo::test::FacadeFixture<ChannelManager, ChannelService> {
+protected:
+    ChannelFacadeWire() : FacadeFixture("tarvo.channelManager") {}
+};
+
+// Every row through the connected facade as well: each argument reaches the
+// service in its place and each answer and out-value comes back, as through
+// the proxy alone.
+TEST_F(ChannelFacadeWire, EveryRowThroughTheFacade) {
+    service->prepare = [](ChannelDouble& d) {
+        d.b = true;
+        d.i = -7;
+        d.s = String8("BBC");
+    };
+    size_t checked = 0;
+    for (const Row& row : channelRows()) {
+        if (row.code == 1) continue;  // disconnect is the facade's own
+        SCOPED_TRACE(row.name);
+        sp<ChannelManager> facade = ChannelManager::connect();
+        ASSERT_NE(facade, nullptr);
+        sp<ChannelDouble> d = service->ops.back();
+        sp<IChannelManager> ops = new facadeops::ChannelManagerOps(facade);
+        lumo::test::StdoutCapture capture;
+        row.act(*ops, *d);
+        capture.take();
+        ASSERT_EQ(d->seen.size(), 1u);
+        EXPECT_EQ(d->last(), row.seen);
+        facade->disconnect();
+        ++checked;
+    }
+    EXPECT_EQ(checked, channelRows().size() - 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "FieldPairs.h"
 #include "PictureDoubles.h"
 #include "StdoutCapture.h"
 
@@ -161,6 +162,7 @@ void expectEachForwardsLikeTheProxy(ServiceDouble& service, const DefaultRow (&r
     sp<PictureOpsDouble> mirror = new PictureOpsDouble();
     sp<WireTap> mirrorTap = new WireTap(mirror);
     sp<IPictureManager> direct = interface_cast<IPictureManager>(mirrorTap);
+    std::vector<lumo::test::FieldRow> words;
     for (const DefaultRow& row : rows) {
         SCOPED_TRACE(row.name);
         for (PictureOpsDouble* d : {ops.get(), mirror.get()}) {
@@ -183,7 +185,9 @@ void expectEachForwardsLikeTheProxy(ServiceDouble& service, const DefaultRow (&r
         }
         ASSERT_EQ(tap->callCount(), 1u);
         EXPECT_TRUE(isCall(tap->lastCall(), want.code, want.bytes(), want.flags));
+        words.push_back(lumo::test::requestWordRow(want.code, want.bytes(), IPictureManager::descriptor));
     }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(words)) << "two arguments alike in every row";
     pm->disconnect();
     int before = ops->calls;
     size_t sent = tap->callCount();

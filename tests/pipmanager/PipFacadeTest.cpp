@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <log/log.h>
 
+#include "FieldPairs.h"
 #include "PipDoubles.h"
 #include "StdoutCapture.h"
 
@@ -147,6 +148,68 @@ TEST_F(PipFacade, EveryOperationForwardsOrGivesItsDefault) {
     }
     EXPECT_EQ(ops()->calls, before);
     EXPECT_EQ(service->taps[0]->callCount(), sent) << "defaults come without a transaction";
+}
+
+// Every argument the facade forwards, each of its own value, reaches the
+// service in its place.
+TEST_F(PipFacade, EveryOperationForwardsItsArgumentsInPlace) {
+    PipTravelingModeInfo mode{};
+    PipMemoryTravelingInfo mem{};
+    PipTravelingEngineCaps caps{};
+    bool list[kPipMaxSubInputSources];
+    int32_t n = 0;
+    const PipVideoWindowType w{0x601, 0x602, 0x603, 0x604};
+    const struct {
+        const char* name;
+        std::function<void(PipManager&)> call;
+        std::vector<int32_t> args;
+    } rows[] = {
+        {"disablePip", [](PipManager& p) { p.disablePip(0x501); }, {0x501}},
+        {"disablePop", [](PipManager& p) { p.disablePop(0x502); }, {0x502}},
+        {"finalizeTravelingMode", [](PipManager& p) { p.finalizeTravelingMode(0x503); }, {0x503}},
+        {"getPipSupportedSubInputSourceList",
+         [&](PipManager& p) { p.getPipSupportedSubInputSourceList(0x504, list, &n); }, {0x504}},
+        {"enablePipMm", [&](PipManager& p) { p.enablePipMm(0x505, w); }, {0x505, 0x601, 0x602, 0x603, 0x604}},
+        {"enablePipTv", [&](PipManager& p) { p.enablePipTv(0x506, 0x507, w); },
+         {0x506, 0x507, 0x601, 0x602, 0x603, 0x604}},
+        {"enablePopMm", [](PipManager& p) { p.enablePopMm(0x508); }, {0x508}},
+        {"enablePopTv", [](PipManager& p) { p.enablePopTv(0x509, 0x50A); }, {0x509, 0x50A}},
+        {"initTravelingModeTv", [&](PipManager& p) { p.initTravelingModeTv(&mode, 0x50B); }, {0x50B}},
+        {"isPipSupported", [](PipManager& p) { p.isPipSupported(0x50C, 0x50D); }, {0x50C, 0x50D}},
+        {"isPopSupported", [](PipManager& p) { p.isPopSupported(0x50E, 0x50F); }, {0x50E, 0x50F}},
+        {"isTravelingModeSupported", [](PipManager& p) { p.isTravelingModeSupported(0x510, 0x511, 0x512); },
+         {0x510, 0x511, 0x512}},
+        {"setPipSubWindow", [&](PipManager& p) { p.setPipSubWindow(w); }, {0x601, 0x602, 0x603, 0x604}},
+        {"startTravelingMode", [](PipManager& p) { p.startTravelingMode(0x513); }, {0x513}},
+        {"stopTravelingMode", [](PipManager& p) { p.stopTravelingMode(0x514); }, {0x514}},
+        {"FrameProcessDone", [](PipManager& p) { p.FrameProcessDone(0x515u, 0x516); }, {0x515, 0x516}},
+        {"setMemoryTravelingConfig", [&](PipManager& p) { p.setMemoryTravelingConfig(&mem, 0x517); }, {0x517}},
+        {"setPipDisplayFocusWindow", [](PipManager& p) { p.setPipDisplayFocusWindow(0x518); }, {0x518}},
+        {"setDebugMode", [](PipManager& p) { p.setDebugMode(true); }, {1}},
+        {"setFirstPreviewModeInputSource", [](PipManager& p) { p.setFirstPreviewModeInputSource(0x519); },
+         {0x519}},
+        {"GetTravelingEngineCaps", [&](PipManager& p) { p.GetTravelingEngineCaps(&caps, 0x51A); }, {0x51A}},
+    };
+    sp<PipManager> pip = connected();
+    ASSERT_NE(pip, nullptr);
+    std::vector<lumo::test::FieldRow> seen;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ops()->answer = 1;
+        ops()->op.clear();
+        ops()->args.clear();
+        lumo::test::StdoutCapture capture;
+        row.call(*pip);
+        capture.take();
+        EXPECT_EQ(ops()->op, row.name);
+        std::vector<int32_t> got = ops()->args;
+        // The capabilities record's own two words come first.
+        if (std::string(row.name) == "GetTravelingEngineCaps" && got.size() == 3) got.erase(got.begin(), got.begin() + 2);
+        EXPECT_EQ(got, row.args);
+        seen.push_back(lumo::test::wordRow(row.name, row.args));
+    }
+    EXPECT_TRUE(lumo::test::everySameTypedPairDiffers(seen));
+    pip->disconnect();
 }
 
 TEST_F(PipFacade, NullPointersGiveTheDefaultWithoutATransaction) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldPairs.h"
 #include "Descriptors.h"
+#include "FieldPairs.h"
+#include "PatternTestSupport.h"
 #include "RecordingBinder.h"
 #include "ScanDouble.h"
-#include "TapBinder.h"
+#include "ScanFacadeOps.h"
 #include "StdoutCapture.h"
+#include "TapBinder.h"
 
 using namespace android;
 using lumo::test::isCall;
@@ -143,8 +145,8 @@ std::vector<uint8_t> bytesOf(const Body& body) {
     return lumo::test::parcelBytes(p);
 }
 
-TEST(ScanWire, EveryOperationTravelsBothWays) {
-    const Row rows[] = {
+const std::vector<Row>& scanRows() {
+    static const std::vector<Row> rows = {
         {"disconnect", 1, words({}), [](auto& s, auto&) { s.disconnect(); }, "disconnect()", ""},
         {"getSmartScanMode", 2, words({}), [](auto& s, auto&) { EXPECT_TRUE(s.getSmartScanMode()); },
          "getSmartScanMode()", both("SCANMANAGER_GET_SMART_SCAN_MODE")},
@@ -406,24 +408,37 @@ TEST(ScanWire, EveryOperationTravelsBothWays) {
          "setConflictLCNServiceListIndex(255,254)",
          both("DVBSCANMANAGER_SET_CONFLICT_SERVICE_LIST_INDEX")},
     };
-    // The misc flags of code 20 in further rows, so that every two differ once.
-    std::vector<Row> all(std::begin(rows), std::end(rows));
-    static const char* const kFlagRowNames[] = {"setAtvProgramMiscInfo flags 1", "setAtvProgramMiscInfo flags 2",
-                                                "setAtvProgramMiscInfo flags 3", "setAtvProgramMiscInfo flags 4"};
-    size_t named = 0;
-    for (const std::vector<bool>& f : lumo::test::flagPatterns(8)) {
-        all.push_back({kFlagRowNames[named++], 20,
-                       [f](Parcel& p) {
-                           p.writeInt32(2);
-                           writeAtvWithFlags(p, f);
-                       },
-                       [f](auto& s, auto& d) {
-                           AtvProgramData in = atvWithFlags(f);
-                           EXPECT_TRUE(s.setAtvProgramMiscInfo(2, in));
-                           expectSameAtv(d.atv, atvWithFlags(f));
-                       },
-                       "setAtvProgramMiscInfo(2,\"ARD\")", both("ATVSCANMANAGER_SET_PROG_MISC_INFO")});
-    }
+    return rows;
+}
+
+// The table with the misc flags of code 20 in further rows, so that every two
+// differ once.
+const std::vector<Row>& allScanRows() {
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> all = scanRows();
+        static const char* const kFlagRowNames[] = {"setAtvProgramMiscInfo flags 1", "setAtvProgramMiscInfo flags 2",
+                                                    "setAtvProgramMiscInfo flags 3", "setAtvProgramMiscInfo flags 4"};
+        size_t named = 0;
+        for (const std::vector<bool>& f : lumo::test::flagPatterns(8)) {
+            all.push_back({kFlagRowNames[named++], 20,
+                           [f](Parcel& p) {
+                               p.writeInt32(2);
+                               writeAtvWithFlags(p, f);
+                           },
+                           [f](auto& s, auto& d) {
+                               AtvProgramData in = atvWithFlags(f);
+                               EXPECT_TRUE(s.setAtvProgramMiscInfo(2, in));
+                               expectSameAtv(d.atv, atvWithFlags(f));
+                           },
+                           "setAtvProgramMiscInfo(2,\"ARD\")", both("ATVSCANMANAGER_SET_PROG_MISC_INFO")});
+        }
+        return all;
+    }();
+    return rows;
+}
+
+TEST(ScanWire, EveryOperationTravelsBothWays) {
+    const std::vector<Row>& all = allScanRows();
     {
         std::vector<lumo::test::FieldRow> words;
         for (const auto& r : all) {
@@ -623,6 +638,42 @@ TEST(ScanWire, RecordReaderNarrowsEachField) {
     EXPECT_EQ(atv.finetune, -1);
     EXPECT_EQ(atv.sort, -32768);
     EXPECT_TRUE(atv.misc.bIsAutoColorSystem);
+}
+
+
+using ScanService = lumo::test::OpsHandingService<BnScanManagerImplService, IScanManagerImpl, IScanManagerImplClient, ScanDouble>;
+
+class ScanFacadeWire : public lumo::test::FacadeFixture<ScanManagerImpl, ScanService> {
+protected:
+    ScanFacadeWire() : FacadeFixture("tarvo.ScanManagerImpl") {}
+};
+
+// Every row through the connected facade as well: each argument reaches the
+// service in its place and each answer and out-value comes back, as through
+// the proxy alone.
+TEST_F(ScanFacadeWire, EveryRowThroughTheFacade) {
+    service->prepare = [](ScanDouble& d) {
+        d.b = true;
+        d.i = -7;
+        d.s = String8("TV1");
+    };
+    size_t checked = 0;
+    for (const Row& row : allScanRows()) {
+        if (row.code == 1) continue;  // disconnect is the facade's own
+        SCOPED_TRACE(row.name);
+        sp<ScanManagerImpl> facade = ScanManagerImpl::connect();
+        ASSERT_NE(facade, nullptr);
+        sp<ScanDouble> d = service->ops.back();
+        sp<IScanManagerImpl> ops = new facadeops::ScanManagerImplOps(facade);
+        lumo::test::StdoutCapture capture;
+        row.act(*ops, *d);
+        capture.take();
+        ASSERT_EQ(d->seen.size(), 1u);
+        EXPECT_EQ(d->last(), row.seen);
+        facade->disconnect();
+        ++checked;
+    }
+    EXPECT_EQ(checked, allScanRows().size() - 1);
 }
 
 }  // namespace

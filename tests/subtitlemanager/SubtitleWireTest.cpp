@@ -16,9 +16,9 @@
 #include "FieldPairs.h"
 #include "PatternTestSupport.h"
 #include "RecordingBinder.h"
+#include "StdoutCapture.h"
 #include "SubtitleDoubles.h"
 #include "TapBinder.h"
-#include "StdoutCapture.h"
 
 using namespace android;
 using lumo::test::isCall;

@@ -74,6 +74,17 @@ FieldRow wordRow(const std::string& op, const android::Parcel& body) {
     return wordRow(op, words);
 }
 
+FieldRow requestWordRow(uint32_t code, const std::vector<uint8_t>& request, const android::String16& descriptor,
+                        size_t maxWords) {
+    android::Parcel token;
+    token.writeInterfaceToken(descriptor);
+    const size_t skip = token.dataSize();
+    if (request.size() < skip || (request.size() - skip) / 4 > maxWords) return {};
+    std::vector<int32_t> words((request.size() - skip) / 4);
+    if (!words.empty()) std::memcpy(words.data(), request.data() + skip, words.size() * 4);
+    return wordRow("code " + std::to_string(code), words);
+}
+
 std::vector<std::vector<bool>> flagPatterns(size_t n) {
     size_t rows = 0;
     while ((size_t{1} << rows) <= n) ++rows;  // n + 1 needs this many bits

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <binder/Parcel.h>
+#include <utils/String16.h>
 #include <gtest/gtest.h>
 
 namespace lumo::test {
@@ -40,6 +41,13 @@ using FieldRow = std::vector<FieldValue>;
 FieldRow wordRow(const std::string& op, const std::vector<int32_t>& words);
 // The same of a parcel body, read from its start in 32-bit words.
 FieldRow wordRow(const std::string& op, const android::Parcel& body);
+
+// The words after the interface token of `request` (the bytes of a request
+// for `descriptor`) as the row of operation `code`; an empty row past
+// `maxWords`, for blocks, whose arrays repeat their byte patterns and are
+// checked against their own fill instead.
+FieldRow requestWordRow(uint32_t code, const std::vector<uint8_t>& request, const android::String16& descriptor,
+                        size_t maxWords = 64);
 
 // Rows for n flags that tell every pair apart with the fewest rows: flag i
 // (from 0) is set in row r when bit r of i + 1 is, so each flag is set in

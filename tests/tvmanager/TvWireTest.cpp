@@ -12,8 +12,8 @@
 #include <tvmanager/ITvManagerClient.h>
 #include <tvmanager/ITvManagerService.h>
 
-#include "PatternTestSupport.h"
 #include "FieldPairs.h"
+#include "PatternTestSupport.h"
 #include "RecordingBinder.h"
 #include "TvDouble.h"
 #include "TvEventRecorder.h"
