@@ -270,10 +270,10 @@ TEST(PlayerRecords, SatelliteRecordTravelsNameThenTwentyValues) {
     sat.sSatName = String8("Astra");
     sat.u16LoLOF = 9750;
     sat.u16HiLOF = 10600;
-    sat.eLNBType = 1;
+    sat.eLNBType = 21;
     sat.eLNBTypeReal = 2;
     sat.eDiseqcLevel = 3;
-    sat.eToneburstType = 4;
+    sat.eToneburstType = 14;
     sat.eSwt10Port = 5;
     sat.eSwt11Port = 6;
     sat.e22KOnOff = 7;
@@ -288,7 +288,8 @@ TEST(PlayerRecords, SatelliteRecordTravelsNameThenTwentyValues) {
     sat.bMDU = true;
     sat.u8PasswordPIN = 255;
     sat.u8SingleCableLNBIdx = 13;
-    const std::vector<int64_t> fields = {9750, 10600, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    // No two alike, the flag's 1 and the argument 4 included.
+    const std::vector<int64_t> fields = {9750, 10600, 21, 2, 3, 14, 5, 6, 7, 8, 9, 10,
                                          192, 65535, 11, 12, 1210, 1, 255, 13};
 
     RelayedPlayer rp;
@@ -305,13 +306,13 @@ TEST(PlayerRecords, SatelliteRecordTravelsNameThenTwentyValues) {
     EXPECT_EQ(rp.relay->last().code, 124u);
     EXPECT_EQ(rp.service->lastCall().ints, fields);
 
-    Dtv_DVBS_Transponder_Info tp{474000, 6900, 1, 2, 3, 4};
-    EXPECT_TRUE(rp.proxy->updateTransponderInfo(1, 2, tp));
+    Dtv_DVBS_Transponder_Info tp{474000, 6900, 31, 32, 33, 34};
+    EXPECT_TRUE(rp.proxy->updateTransponderInfo(41, 42, tp));
     EXPECT_EQ(rp.relay->last().code, 123u);
-    EXPECT_EQ(rp.service->lastCall().ints, (std::vector<int64_t>{1, 2, 474000, 6900, 1, 2, 3, 4}));
-    EXPECT_TRUE(rp.proxy->addTransponderInfo(5, tp));
+    EXPECT_EQ(rp.service->lastCall().ints, (std::vector<int64_t>{41, 42, 474000, 6900, 31, 32, 33, 34}));
+    EXPECT_TRUE(rp.proxy->addTransponderInfo(45, tp));
     EXPECT_EQ(rp.relay->last().code, 125u);
-    EXPECT_EQ(rp.service->lastCall().ints, (std::vector<int64_t>{5, 474000, 6900, 1, 2, 3, 4}));
+    EXPECT_EQ(rp.service->lastCall().ints, (std::vector<int64_t>{45, 474000, 6900, 31, 32, 33, 34}));
 
     rp.service->setFiller<Dtv_DVBS_Satellite_Info>([&](Dtv_DVBS_Satellite_Info& s) { s = sat; });
     Dtv_DVBS_Satellite_Info back;
