@@ -545,10 +545,15 @@ bool Pool::takeShare(ServerConn* c, bool* beyond) {
     ProcLoad& proc = *c->proc;
     size_t procShare = mShare.load();
     *beyond = false;
-    if (proc.serving >= procShare || share.serving >= 2 * procShare) {
-        if (mBeyondServing >= mBeyond || share.beyond >= (mBeyond + 1) / 2 ||
-            proc.beyond >= (mBeyond + 3) / 4) {
+    // The shares count the threads within them, not those beyond.
+    if (proc.serving - proc.beyond >= procShare || share.serving - share.beyond >= 2 * procShare) {
+        // A uid's and a process's part of the threads beyond the shares
+        // holds only while some call waits: else they take what is free.
+        bool capped = mHeldConns > 0 &&
+                      (share.beyond >= (mBeyond + 1) / 2 || proc.beyond >= (mBeyond + 3) / 4);
+        if (mBeyondServing >= mBeyond || capped) {
             proc.held.push_back(c);
+            mHeldConns++;
             if (proc.heldCount++ == 0) share.waiting.push_back(c->pid);
             return false;
         }
@@ -566,9 +571,10 @@ Pool::ServerConn* Pool::passShare(ProcLoad* p, Share* s, bool* beyond) {
     std::lock_guard<std::mutex> g(mLoadLock);
     ProcLoad& proc = *p;
     Share& share = *s;
-    auto takeHeld = [&share](ProcLoad& from) {
+    auto takeHeld = [this, &share](ProcLoad& from) {
         ServerConn* next = from.held.front();
         from.held.pop_front();
+        mHeldConns--;
         if (--from.heldCount == 0)
             share.waiting.erase(std::find(share.waiting.begin(), share.waiting.end(), from.pid));
         return next;
@@ -588,7 +594,8 @@ Pool::ServerConn* Pool::passShare(ProcLoad* p, Share* s, bool* beyond) {
     size_t procShare = mShare.load();
     for (pid_t pid : share.waiting) {
         ProcLoad& other = *mProcs[pid];
-        if (other.held.empty() || other.serving >= procShare || share.serving >= 2 * procShare)
+        if (other.held.empty() || other.serving - other.beyond >= procShare ||
+            share.serving - share.beyond >= 2 * procShare)
             continue;
         other.serving++;
         share.serving++;

@@ -140,6 +140,7 @@ private:
     // a quarter.
     size_t mBeyond = 16;
     size_t mBeyondServing = 0;
+    size_t mHeldConns = 0;  // waiting for a thread, all uids
     std::unordered_map<uid_t, Share*> mShares;  // never freed: few uids
     std::unordered_map<pid_t, std::unique_ptr<ProcLoad>> mProcs;
     size_t mHeldBytes = 0;  // all uids
