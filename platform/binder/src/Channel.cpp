@@ -198,10 +198,7 @@ void Channel::fail() {
     mFailed = true;
 }
 
-bool Channel::failed() {
-    std::lock_guard<std::mutex> l(mLock);
-    return mFailed;
-}
+bool Channel::failed() { return mFailed.load(std::memory_order_acquire); }
 
 size_t Channel::queuedBytes() {
     std::lock_guard<std::mutex> l(mLock);
@@ -220,9 +217,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
     const size_t lens[kParts] = {lead != nullptr ? lead->size() : 0, sizeof h, h.dataLen,
                                  records.size()};
     const size_t total = lens[0] + lens[1] + lens[2] + lens[3];
-    std::chrono::steady_clock::time_point deadline;
-    if (waitMs > 0)
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    std::chrono::steady_clock::time_point deadline{};  // set when a wait begins
     size_t sent = 0;
     for (;;) {
         if (c.mFailed) return kFailed;
@@ -257,7 +252,10 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             c.mFailed = true;
             return kOverflow;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return kBusy;
+        auto now = std::chrono::steady_clock::now();
+        if (deadline == std::chrono::steady_clock::time_point{})
+            deadline = now + std::chrono::milliseconds(waitMs);
+        if (now >= deadline) return kBusy;
         c.mRoom.wait_until(l, deadline);
     }
     size_t queuedFds = sent == 0 ? fds.size() : 0;

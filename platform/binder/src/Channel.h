@@ -93,7 +93,7 @@ private:
     size_t mQueuedBytes = 0;
     size_t mQueuedFds = 0;
     bool mArmed = false;  // registered with the writer for one wake-up
-    bool mFailed = false;
+    std::atomic<bool> mFailed{false};  // written under mLock
     uint64_t mId = 0;
     QueueAccount* mAccount = nullptr;
 };
