@@ -81,8 +81,10 @@ TEST_F(ChildStart, AHostToolGetsItsArgumentsVariablesAndFiles) {
 TEST_F(ChildStart, AProgramOfTheBuildGetsItsArgumentsVariablesFilesAndPreload) {
     auto child = lumo::test::ChildProcess::exec(
         selfExe(), {"--lumo-child", "print_args_and_vars", "first", "second word"},
-        {{"LUMO_CHILD_SET=over", std::string("LD_PRELOAD=") + FASTSLEEP_PATH}, dir + "/out",
-         dir + "/err"});
+        // A sanitized program checks that its runtime is loaded first.
+        {{"LUMO_CHILD_SET=over", std::string("LD_PRELOAD=") + FASTSLEEP_PATH,
+          "ASAN_OPTIONS=verify_asan_link_order=0"},
+         dir + "/out", dir + "/err"});
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->wait(), 7);
     EXPECT_EQ(slurp(dir + "/out"), std::string("arg first\narg second word\nLUMO_CHILD_SET=over\n"
