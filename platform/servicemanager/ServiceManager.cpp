@@ -1,20 +1,29 @@
 #include "ServiceManager.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <binder/BpBinder.h>
 #include <binder/IPCThreadState.h>
 #include <binder/Parcel.h>
 #include <log/log.h>
 #include <lumo/Log.h>
+
+#include "PeerIdentity.h"
 
 using namespace android;
 
@@ -38,9 +47,9 @@ uint64_t processStartTime(pid_t pid) {
     fclose(f);
     buf[n] = '\0';
     // Field 22; the command name (field 2) may hold spaces, so count after
-    // its closing parenthesis.
+    // its closing parenthesis. Field 3, the state: a zombie has exited.
     const char* p = strrchr(buf, ')');
-    if (p == nullptr) return 0;
+    if (p == nullptr || p[1] != ' ' || p[2] == 'Z' || p[2] == 'X') return 0;
     for (int field = 2; field < 22 && p != nullptr; ++field) {
         p = strchr(p + 1, ' ');
     }
@@ -49,7 +58,123 @@ uint64_t processStartTime(pid_t pid) {
     return sscanf(p + 1, "%llu", &start) == 1 ? start + 1 : 0;
 }
 
-ServiceManager::ServiceManager() : mUid(geteuid()) {}
+namespace {
+
+enum class Listening { kYes, kRefused, kUnknown };
+
+// A non-blocking connect: a full backlog still counts as listening.
+Listening listensAt(const std::string& path, pid_t* peerPid) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return Listening::kUnknown;
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Listening::kUnknown;
+    Listening r = Listening::kUnknown;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        r = Listening::kYes;
+        ucred cred{};
+        socklen_t len = sizeof cred;
+        if (peerPid != nullptr && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
+            *peerPid = cred.pid;
+    } else if (errno == EAGAIN) {
+        r = Listening::kYes;
+    } else if (errno == ECONNREFUSED || errno == ENOENT) {
+        r = Listening::kRefused;
+    }
+    close(fd);
+    return r;
+}
+
+double seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) / 1e9; }
+
+// When process `pid` started, on the wall clock; < 0 when it is gone.
+double processStartedAt(pid_t pid) {
+    uint64_t ticks = processStartTime(pid);
+    if (ticks == 0) return -1;
+    timespec real{}, boot{};
+    clock_gettime(CLOCK_REALTIME, &real);
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    return seconds(real) - seconds(boot) + double(ticks - 1) / double(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+size_t removeStaleEndpoints(const std::string& dir) {
+    using android::transport::EndpointClaim;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return 0;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d)) {
+        std::string file = e->d_name;
+        if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".sock") != 0) continue;
+        names.push_back(file.substr(0, file.size() - 5));
+    }
+    closedir(d);
+    size_t removed = 0;
+    for (const std::string& name : names) {
+        EndpointClaim claim = android::transport::parseEndpointName(name);
+        if (claim.kind != EndpointClaim::kProcess || claim.foreign) continue;
+        const std::string path = dir + "/" + name + ".sock";
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        if (listensAt(path, nullptr) != Listening::kRefused) continue;
+        // Refused: gone, or between bind and listen. The tick of a start
+        // time is 10 ms; a second of slack covers it and clock steps.
+        double started = processStartedAt(claim.pid);
+        if (started >= 0 && started < seconds(st.st_mtim) + 1.0) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+ServiceManager::ServiceManager(std::string dir) : mDir(std::move(dir)), mUid(geteuid()) {}
+
+void ServiceManager::startSweeping() {
+    sweep();
+    sp<ServiceManager> self = this;
+    std::thread([self] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSweepMs));
+            self->sweep();
+        }
+    }).detach();
+}
+
+void ServiceManager::sweep() {
+    // Names kept after a death notice have no watch: checked here.
+    std::vector<std::pair<String16, Entry>> unwatched;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        for (const auto& e : mServices)
+            if (e.second.binder->remoteBinder() != nullptr && !e.second.binder->isBinderAlive())
+                unwatched.emplace_back(e.first, e.second);
+    }
+    std::vector<sp<IBinder>> dropped;  // let go after the lock
+    for (const auto& [name, entry] : unwatched) {
+        if (alive(entry.owner) && ownerListens(entry.binder)) continue;
+        std::lock_guard<std::mutex> g(mLock);
+        auto it = mServices.find(name);
+        if (it == mServices.end() || it->second.binder != entry.binder) continue;
+        lumo::logPrint(ANDROID_LOG_INFO, kTag, "service %s died", String8(name).c_str());
+        dropped.push_back(std::move(it->second.binder));
+        mServices.erase(it);
+    }
+    size_t removed = removeStaleEndpoints(mDir);
+    if (removed > 0)
+        lumo::logPrint(ANDROID_LOG_INFO, kTag, "removed %zu endpoints of gone processes", removed);
+}
+
+bool ServiceManager::ownerListens(const sp<IBinder>& binder) const {
+    BpBinder* proxy = binder->remoteBinder();
+    if (proxy == nullptr) return true;
+    android::transport::EndpointClaim claim =
+        android::transport::parseEndpointName(proxy->owner());
+    if (claim.kind != android::transport::EndpointClaim::kProcess) return false;
+    pid_t served = 0;
+    Listening l = listensAt(android::transport::endpointPath(mDir, proxy->owner()), &served);
+    return l == Listening::kYes && (served == 0 || served == claim.pid);
+}
 
 const String16& ServiceManager::getInterfaceDescriptor() const {
     return IServiceManager::descriptor;
@@ -96,16 +221,36 @@ status_t ServiceManager::onTransact(uint32_t code, const Parcel& data, Parcel* r
 }
 
 void ServiceManager::binderDied(const wp<IBinder>& who) {
-    std::lock_guard<std::mutex> g(mLock);
     IBinder* dead = who.unsafe_get();
-    mLinked.erase(dead);
-    for (auto it = mServices.begin(); it != mServices.end();) {
-        if (it->second.binder.get() == dead) {
-            lumo::logPrint(ANDROID_LOG_INFO, kTag, "service %s died", String8(it->first).c_str());
-            it = mServices.erase(it);
-        } else {
-            ++it;
+    sp<IBinder> linked;  // let go after the lock
+    std::vector<std::pair<String16, Registrant>> named;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        auto l = mLinked.find(dead);
+        if (l != mLinked.end()) {
+            linked = std::move(l->second);
+            mLinked.erase(l);
         }
+        for (const auto& e : mServices)
+            if (e.second.binder.get() == dead) named.emplace_back(e.first, e.second.owner);
+    }
+    // The notice means our connection to its process ended: that process
+    // may well live on, and so may the object.
+    const bool listens = linked != nullptr && ownerListens(linked);
+    std::vector<sp<IBinder>> dropped;
+    std::lock_guard<std::mutex> g(mLock);
+    for (const auto& [name, owner] : named) {
+        auto it = mServices.find(name);
+        if (it == mServices.end() || it->second.binder.get() != dead) continue;
+        if (listens && alive(owner)) {
+            lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                           "lost the connection to service %s; pid %d still serves it, kept",
+                           String8(name).c_str(), static_cast<int>(owner.pid));
+            continue;
+        }
+        lumo::logPrint(ANDROID_LOG_INFO, kTag, "service %s died", String8(name).c_str());
+        dropped.push_back(std::move(it->second.binder));
+        mServices.erase(it);
     }
 }
 
@@ -214,11 +359,19 @@ status_t ServiceManager::add(const String16& name, const sp<IBinder>& service, p
         std::lock_guard<std::mutex> g(mLock);
         status_t st = mayRegisterLocked(name, by);
         if (st != OK) return st;
+        auto it = mServices.find(name);
+        if (it != mServices.end() && it->second.binder == service && it->second.owner == by)
+            return OK;  // registered again, as it is
         link = service->remoteBinder() != nullptr && mLinked.count(service.get()) == 0;
     }
     if (link) {
         status_t st = service->linkToDeath(this);
-        if (st != OK) return st;
+        // Our proxy died with a connection, not the object: kept unwatched,
+        // the sweep checks it.
+        if (st == DEAD_OBJECT && ownerListens(service))
+            link = false;
+        else if (st != OK)
+            return st;
     }
     sp<IBinder> replaced;  // dropped after the lock
     {

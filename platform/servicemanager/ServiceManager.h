@@ -6,6 +6,13 @@
 // registered it, or once that process or the registered object is gone. One
 // process keeps at most kMaxPerProcess names. listServices is served in
 // pages, each a run of names in order after the last one of the page before.
+//
+// A name goes when the process that registered it is gone (pid plus start
+// time) or its object is: a death notice only ends our connection to the
+// object's process, so while the registrant runs and the object's process
+// still listens at its endpoint, the name stays (unwatched; a sweep checks
+// it again). The sweep, at start and every kSweepMs, also removes the
+// socket files of processes that are gone.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include <string>
 
 #include <binder/Binder.h>
 #include <binder/IServiceManager.h>
@@ -38,15 +46,29 @@ constexpr size_t kMaxParked = 4096;
 constexpr size_t kMaxNameLen = 255;
 // Bytes of names in one page of listServices.
 constexpr size_t kPageBytes = 32 * 1024;
+constexpr int kSweepMs = 2000;
 
-// The start time of process `pid` (0 when there is none): a pid with another
-// start time is a later process.
+// The start time of process `pid` (0 when there is none, or only its
+// remains): a pid with another start time is a later process.
 uint64_t processStartTime(pid_t pid);
+
+// Removes the socket files of process endpoints in `dir` that nobody
+// listens at and whose process is gone, or started after the socket was
+// made (its pid is another's now). A process between bind and listen keeps
+// its socket. Returns how many went.
+size_t removeStaleEndpoints(const std::string& dir);
 
 class ServiceManager : public android::BBinder, public IBinder::DeathRecipient {
 public:
-    ServiceManager();
+    // `dir`: the socket directory, whose endpoints the sweep looks after.
+    explicit ServiceManager(std::string dir);
     const String16& getInterfaceDescriptor() const override;
+
+    // Sweeps now, then every kSweepMs on a thread of its own.
+    void startSweeping();
+    // Forgets names whose registrant or object is gone and that no death
+    // notice will tell of; removes stale endpoints.
+    void sweep();
 
 protected:
     status_t onTransact(uint32_t code, const Parcel& data, Parcel* reply,
@@ -74,6 +96,9 @@ private:
     void expireParked();
     status_t add(const String16& name, const sp<IBinder>& service, pid_t pid, uid_t uid);
     static bool alive(const Registrant& r);
+    // Whether the process that owns `binder` (a proxy) listens at its
+    // endpoint; true for an object of ours.
+    bool ownerListens(const sp<IBinder>& binder) const;
     // Whether `by` may register `name` now; mLock held.
     status_t mayRegisterLocked(const String16& name, const Registrant& by);
     void listPage(const String16& after, Parcel* reply);
@@ -81,6 +106,7 @@ private:
     // reference for the caller to drop after the lock.
     sp<IBinder> unlinkIfUnusedLocked(const sp<IBinder>& binder);
 
+    const std::string mDir;
     uid_t mUid;
     std::mutex mLock;
     std::condition_variable mCond;

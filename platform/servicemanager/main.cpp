@@ -10,12 +10,13 @@
 using namespace android;
 
 int main() {
-    sp<servicemanager::ServiceManager> sm = new servicemanager::ServiceManager();
     sp<ProcessState> ps = ProcessState::self();
+    sp<servicemanager::ServiceManager> sm = new servicemanager::ServiceManager(ps->socketDirectory());
     if (!ps->becomeContextManager(sm)) {
         fprintf(stderr, "servicemanager: cannot serve in %s\n", ps->socketDirectory().c_str());
         return 1;
     }
+    sm->startSweeping();
     ps->startThreadPool();
     IPCThreadState::self()->joinThreadPool();
     return 0;
