@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -13,6 +14,7 @@ namespace tvsim {
 
 namespace {
 constexpr useconds_t kRetryUs = 100 * 1000;
+constexpr std::chrono::milliseconds kCheckEvery{1000};
 }  // namespace
 
 status_t Publisher::publish(const char* name, const sp<IBinder>& service) {
@@ -49,9 +51,14 @@ void Publisher::republishLoop() {
         std::vector<std::pair<String16, sp<IBinder>>> services;
         {
             std::unique_lock<std::mutex> l(mLock);
-            mCond.wait(l, [this] { return mManagerDied; });
+            bool died = mCond.wait_for(l, kCheckEvery, [this] { return mManagerDied; });
             mManagerDied = false;
             services = mServices;
+            if (!died) {
+                l.unlock();
+                republishMissing(services);
+                continue;
+            }
         }
         // Until a new service manager answers; a death while registering
         // starts the round again.
@@ -67,6 +74,26 @@ void Publisher::republishLoop() {
         }
         printf("tvsim: published %zu services again\n", published);
         fflush(stdout);
+    }
+}
+
+void Publisher::republishMissing(const std::vector<std::pair<String16, sp<IBinder>>>& services) {
+    sp<IServiceManager> sm = defaultServiceManager();
+    Vector<String16> listed = sm->listServices();
+    // Nothing listed from a service manager that does not answer: the death
+    // notice brings the round that registers everything.
+    if (listed.empty() && IInterface::asBinder(sm)->pingBinder() != NO_ERROR) return;
+    for (const auto& [name, service] : services) {
+        bool there = false;
+        for (size_t i = 0; i < listed.size() && !there; ++i) there = listed[i] == name;
+        if (there) continue;
+        status_t st = sm->addService(name, service);
+        if (st == NO_ERROR) {
+            printf("tvsim: registered %s again\n", String8(name).c_str());
+            fflush(stdout);
+        } else {
+            fprintf(stderr, "tvsim: cannot register %s again (%d)\n", String8(name).c_str(), st);
+        }
     }
 }
 

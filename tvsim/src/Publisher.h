@@ -1,5 +1,7 @@
 // Keeps tvsim's services published: it holds them itself, and when the
 // service manager dies it registers them again with the one started next.
+// Every second it also lists the registry and registers again any of its
+// names missing there (a service manager may drop a name it should not).
 #pragma once
 
 #include <condition_variable>
@@ -24,6 +26,7 @@ public:
 private:
     void republishLoop();
     bool linkToServiceManager();
+    void republishMissing(const std::vector<std::pair<android::String16, android::sp<android::IBinder>>>& services);
 
     std::mutex mLock;
     std::condition_variable mCond;
