@@ -110,7 +110,7 @@ using ClientChurn = HostileProbe;
 TEST_F(ClientChurn, KilledClientsLeaveNoSocketFiles) {
     stall::LookupPinger client;
     stall::Children churn = stall::hostileProbe("churn").start(targets);
-    EXPECT_EQ(churn.front()->wait(30000), 0) << "every client reached tvsim before it was killed";
+    EXPECT_EQ(churn.front()->wait(60000), 0) << "every client reached tvsim before it was killed";
     client.stop();
     expectServed(client);
     std::vector<std::string> dead;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -352,6 +353,7 @@ LUMO_CHILD_ROLE(stall_churn) {
             if (pipe2(p, O_CLOEXEC) != 0) return 2;
             pid_t pid = fork();
             if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);  // none outlives a killed parent
                 sp<IBinder> tv = defaultServiceManager()->checkService(String16("tarvo.TvManager"));
                 char b = tv != nullptr && tv->pingBinder() == OK ? 1 : 0;
                 if (write(p[1], &b, 1) != 1) _exit(3);
