@@ -64,13 +64,9 @@ Pool* pool() {
 
 uint8_t* allocBuffer(size_t want, size_t* capacity) {
     if (want < kPooledMin) {
-        void* p = nullptr;
-        if (want < kPage)
-            p = malloc(want == 0 ? 1 : want);
-        else if (posix_memalign(&p, kPage, want) != 0)  // page-aligned: see below
-            p = nullptr;
+        auto* p = static_cast<uint8_t*>(malloc(want == 0 ? 1 : want));
         *capacity = p != nullptr ? want : 0;
-        return static_cast<uint8_t*>(p);
+        return p;
     }
     if (Pool* pl = pool()) {
         size_t best = kPoolSlots;

@@ -9,7 +9,7 @@
 namespace android {
 namespace transport {
 
-constexpr size_t kPooledMin = 16 * 1024;
+constexpr size_t kPooledMin = 4 * 1024;
 
 // At least `want` bytes, not zeroed; *capacity is the real size. Null when
 // out of memory.

@@ -225,9 +225,10 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             while (sent < total) {
                 iovec iov[kParts];
                 int n = slice(parts, lens, kParts, sent, iov);
-                // A thread's own large call goes in one blocking send (the
-                // socket's send timeout bounds it); else nothing blocks.
-                bool block = waitMs > 0 && total >= kDrainAtLeast;
+                // A large frame goes in blocking sends, bounded by the
+                // socket's send timeout (5 s on a thread's own connection,
+                // 20 ms on one a peer opened); a small one never blocks.
+                bool block = total >= kDrainAtLeast;
                 ssize_t r = sent == 0 ? sendParts(c.mFd, iov, n, fds.data(), fds.size(), block)
                                       : sendParts(c.mFd, iov, n, nullptr, 0, block);
                 if (r == -EAGAIN || r == -EWOULDBLOCK) {

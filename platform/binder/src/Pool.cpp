@@ -38,6 +38,7 @@ constexpr int kStickyMs = 250;
 // A read inside a frame that brings less than this sends the connection back
 // to the event loop rather than waiting on it for more.
 constexpr ssize_t kBulkRead = 4096;
+constexpr int kLargeSendWaitMs = 20;
 
 thread_local bool tIsPoolThread = false;
 
@@ -431,6 +432,11 @@ bool Pool::admit(int fd) {
     }
     timeval tv{0, kStickyMs * 1000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    // A large reply goes in blocking sends while the peer drains the socket;
+    // one that stops taking holds the thread this long before the rest is
+    // queued.
+    timeval send{0, kLargeSendWaitMs * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
     addSource(new ServerConn(fd, pid, uid, share, proc));
     return true;
 }
@@ -614,7 +620,7 @@ void Pool::closeServer(ServerConn* c) {
         share.bytes -= c->chargedBytes;
         share.fds -= c->chargedFds;
         mHeldBytes -= c->chargedBytes;
-        if (c->chargedBytes >= kPooledMin) mTrim = true;
+        if (c->chargedBytes >= 64 * 1024) mTrim = true;
         share.conns--;
         if (--c->proc->conns == 0 && c->proc->serving == 0) mProcs.erase(c->pid);
         if (share.conns < kMaxConnsPerUid) share.warned = false;
