@@ -1,8 +1,10 @@
 // A well-behaved client's look-up + call latency against a private service
 // manager and tvsim, with no probe and with each stall probe running.
 //
-// Each round measures, per probe, a run with no probe and then a run with the
-// probe; a run is `--samples` look-ups of the TV service each followed by a
+// The probes: the older stall probes, then the hostile table of the stall
+// tests (binder records naming tvsim, getService waiters, trickled frames,
+// hoarded large frames, killed clients). Each round measures, per probe, a
+// run with no probe and then a run with the probe; a run is `--samples` look-ups of the TV service each followed by a
 // ping of it. Per row: p50 and p99 over all rounds' samples, p99 against the
 // runs without a probe, and the CPU (share of one core over the runs) and
 // largest RSS of tvsim and the service manager while they ran.
@@ -102,6 +104,10 @@ public:
         sp<IBinder> tv = defaultServiceManager()->checkService(String16("tarvo.TvManager"));
         tvsimPath = stall::endpointIn(env.dir(), tv->remoteBinder()->owner());
         smPath = stall::endpointIn(env.dir(), "servicemanager");
+        targets.serviceManager = smPath;
+        targets.tvsim = tvsimPath;
+        targets.tvsimName = tv->remoteBinder()->owner();
+        targets.tvsimPid = sim->pid();
         return true;
     }
 
@@ -131,7 +137,7 @@ public:
             return ChildProcess::startRole(name, {std::move(path), std::to_string(n)});
         };
         auto settle = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-        return {
+        std::vector<Probe> out = {
             {"stopped client (suite run, SIGSTOP)",
              [this, settle](Running* r) {
                  size_t before = countLines(traceFile, "tvsim: PlayerImpl CONNECT");
@@ -173,10 +179,19 @@ public:
                  settle(1000);
              }},
         };
+        // The hostile table of the stall tests, as they run it.
+        for (const stall::Probe& p : stall::hostileProbes()) {
+            out.push_back({p.name, [this, p, settle](Running* r) {
+                               r->children = p.start(targets);
+                               settle(500);
+                           }});
+        }
+        return out;
     }
 
     lumo::test::BinderEnv& env;
     std::unique_ptr<ChildProcess> sim;
+    stall::Targets targets;
     std::string traceFile, tvsimPath, smPath;
     long failures = 0;
 };

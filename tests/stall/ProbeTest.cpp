@@ -94,13 +94,8 @@ std::string rowName(const testing::TestParamInfo<ProbeRun>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileProbe,
                          testing::Values(ProbeRun{"records-5000", 3000},
-                                         ProbeRun{"records-20000", 3000}),
-                         rowName);
-// Held by the transport's bounds that are not there yet (a pool thread per
-// waiting look-up and per trickled frame; held memory bound per pid only and
-// kept): run with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTransportBounds, HostileProbe,
-                         testing::Values(ProbeRun{"waiters", 3000},
+                                         ProbeRun{"records-20000", 3000},
+                                         ProbeRun{"waiters", 3000},
                                          ProbeRun{"tricklers", 3000},
                                          ProbeRun{"hoarders", 3000}),
                          rowName);
