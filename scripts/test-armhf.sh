@@ -20,6 +20,7 @@ scripts/deps-armhf.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-linux.cmake \
   -DLUMO_BENCH=$bench >/dev/null
 cmake --build "$BUILD"
+[ "${LUMO_BUILD_ONLY:-}" = 1 ] && exit 0
 # Most process tests wait on their children: more at once than cores.
 JOBS=$(nproc)
 [ "$JOBS" -ge 8 ] || JOBS=8

@@ -9,6 +9,7 @@ BUILD=${1:-build-tsan}
 cmake -S . -B "$BUILD" -G Ninja -DLUMO_TSAN=ON -DLUMO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" --target binder_core_tests binder_transport_tests identity_tests \
   stall_tests connection_tests
+[ "${LUMO_BUILD_ONLY:-}" = 1 ] && exit 0
 REPORTS="$(pwd)/$BUILD/tsan-reports"
 rm -rf "$REPORTS"
 mkdir -p "$REPORTS"

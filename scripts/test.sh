@@ -8,6 +8,7 @@ BUILD=${1:-build}
 scripts/deps.sh
 cmake -S . -B "$BUILD" -G Ninja "$@"
 cmake --build "$BUILD"
+[ "${LUMO_BUILD_ONLY:-}" = 1 ] && exit 0
 # The process-level suite tests mostly sleep (the suites' own pauses): run at
 # least eight at once even on a small machine.
 JOBS=$(nproc)
