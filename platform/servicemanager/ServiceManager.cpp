@@ -4,9 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,26 +35,7 @@ constexpr size_t kMaxCountedNames = 4096;  // lookup counts kept for tests
 
 }  // namespace
 
-uint64_t processStartTime(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    FILE* f = fopen(path, "re");
-    if (f == nullptr) return 0;
-    char buf[1024];
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    buf[n] = '\0';
-    // Field 22; the command name (field 2) may hold spaces, so count after
-    // its closing parenthesis. Field 3, the state: a zombie has exited.
-    const char* p = strrchr(buf, ')');
-    if (p == nullptr || p[1] != ' ' || p[2] == 'Z' || p[2] == 'X') return 0;
-    for (int field = 2; field < 22 && p != nullptr; ++field) {
-        p = strchr(p + 1, ' ');
-    }
-    if (p == nullptr) return 0;
-    unsigned long long start = 0;
-    return sscanf(p + 1, "%llu", &start) == 1 ? start + 1 : 0;
-}
+uint64_t processStartTime(pid_t pid) { return android::transport::processStartTime(pid); }
 
 namespace {
 
@@ -86,44 +65,32 @@ Listening listensAt(const std::string& path, pid_t* peerPid) {
     return r;
 }
 
-double seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) / 1e9; }
-
-// When process `pid` started, on the wall clock; < 0 when it is gone.
-double processStartedAt(pid_t pid) {
-    uint64_t ticks = processStartTime(pid);
-    if (ticks == 0) return -1;
-    timespec real{}, boot{};
-    clock_gettime(CLOCK_REALTIME, &real);
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    return seconds(real) - seconds(boot) + double(ticks - 1) / double(sysconf(_SC_CLK_TCK));
-}
-
 }  // namespace
 
 size_t removeStaleEndpoints(const std::string& dir) {
     using android::transport::EndpointClaim;
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) return 0;
+    // The shared directory, and the places of other uids' endpoints in it.
+    std::vector<std::string> dirs{dir};
     std::vector<std::string> names;
-    while (dirent* e = readdir(d)) {
-        std::string file = e->d_name;
-        if (file.size() <= 5 || file.compare(file.size() - 5, 5, ".sock") != 0) continue;
-        names.push_back(file.substr(0, file.size() - 5));
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        DIR* d = opendir(dirs[i].c_str());
+        if (d == nullptr) continue;
+        while (dirent* e = readdir(d)) {
+            std::string file = e->d_name;
+            if (i == 0 && e->d_type == DT_DIR && file.size() > 1 && file[0] == 'u' &&
+                file.find_first_not_of("0123456789", 1) == std::string::npos)
+                dirs.push_back(dir + "/" + file);
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".sock") == 0)
+                names.push_back(file.substr(0, file.size() - 5));
+        }
+        closedir(d);
     }
-    closedir(d);
     size_t removed = 0;
     for (const std::string& name : names) {
         EndpointClaim claim = android::transport::parseEndpointName(name);
-        if (claim.kind != EndpointClaim::kProcess || claim.foreign) continue;
-        const std::string path = dir + "/" + name + ".sock";
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-        if (listensAt(path, nullptr) != Listening::kRefused) continue;
-        // Refused: gone, or between bind and listen. The tick of a start
-        // time is 10 ms; a second of slack covers it and clock steps.
-        double started = processStartedAt(claim.pid);
-        if (started >= 0 && started < seconds(st.st_mtim) + 1.0) continue;
-        if (unlink(path.c_str()) == 0) ++removed;
+        if (claim.kind != EndpointClaim::kProcess) continue;
+        if (android::transport::removeIfStale(android::transport::endpointPath(dir, name), claim))
+            ++removed;
     }
     return removed;
 }

@@ -52,10 +52,10 @@ constexpr int kSweepMs = 2000;
 // remains): a pid with another start time is a later process.
 uint64_t processStartTime(pid_t pid);
 
-// Removes the socket files of process endpoints in `dir` that nobody
-// listens at and whose process is gone, or started after the socket was
-// made (its pid is another's now). A process between bind and listen keeps
-// its socket. Returns how many went.
+// Removes the socket files of process endpoints in `dir` (and in the places
+// of other uids' endpoints there) that nobody listens at and whose process is
+// gone, or started after the socket was made (its pid is another's now). A
+// process between bind and listen keeps its socket. Returns how many went.
 size_t removeStaleEndpoints(const std::string& dir);
 
 class ServiceManager : public android::BBinder, public IBinder::DeathRecipient {

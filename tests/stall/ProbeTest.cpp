@@ -130,18 +130,23 @@ protected:
     static void TearDownTestSuite() {
         unsetenv("LUMO_BINDER_ALLOW_UIDS");
         lumo::test::BinderEnv::shared().restartServiceManager();
-        if (system(("rm -rf '" + placeOfListed() + "'").c_str()) != 0) perror("rm");
-    }
-    static std::string placeOfListed() {
-        return lumo::test::BinderEnv::shared().dir() + ".u" + kListed;
+        const std::string beside = lumo::test::BinderEnv::shared().dir() + ".u" + kListed;
+        if (system(("rm -rf '" + beside + "'").c_str()) != 0) perror("rm");
     }
 };
 
-// Disabled until a listed uid's endpoint place cannot be taken by another.
-TEST_F(ListedUidPlace, DISABLED_TakenFirstByAnotherUidTheListedUidStillConnects) {
+TEST_F(ListedUidPlace, TakenFirstByAnotherUidTheListedUidStillConnects) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other uids";
-    ASSERT_EQ(mkdir(placeOfListed().c_str(), 0755), 0);
-    ASSERT_EQ(chown(placeOfListed().c_str(), kSquatter, kSquatter), 0);
+    // The squatter takes the place beside the directory; the one in it is
+    // not its to make.
+    auto squat = [](const std::string& place) {
+        std::vector<std::string> argv = identitytest::asUid(std::to_string(kSquatter));
+        argv.insert(argv.end(), {"/bin/mkdir", "-m", "0755", place});
+        auto mkdir = lumo::test::ChildProcess::exec(argv[0], {argv.begin() + 1, argv.end()});
+        return mkdir->wait();
+    };
+    ASSERT_EQ(squat(env.dir() + ".u" + kListed), 0);
+    EXPECT_NE(squat(env.dir() + "/u" + kListed), 0);
     start();
     identitytest::EmptyRun run =
         identitytest::runEmpty(env.dir() + "/squatted", identitytest::asUid(kListed));

@@ -17,6 +17,7 @@
 #include <binder/ProcessState.h>
 #include <gtest/gtest.h>
 
+#include "Endpoint.h"
 #include "Frame.h"
 #include "ProcessHarness.h"
 #include "RawPeer.h"
@@ -211,6 +212,24 @@ TEST_F(Registry, SocketsOfGoneProcessesAreRemovedThoseOfLiveOnesStay) {
     EXPECT_EQ(access(other.c_str(), F_OK), 0);
     EXPECT_EQ(access(stall::endpointIn(env.dir(), ProcessState::self()->endpointName()).c_str(), F_OK), 0);
     unlink(other.c_str());
+}
+
+TEST_F(Registry, AConnectThatFindsAGoneProcessesSocketRemovesIt) {
+    auto killed = ChildProcess::startRole("bound_endpoint", {"1"});
+    auto binding = ChildProcess::startRole("bound_endpoint", {"0"});  // bound, not listening yet
+    const std::string killedName = "p" + std::to_string(killed->pid()) + "-0000beef";
+    const std::string bindingName = "p" + std::to_string(binding->pid()) + "-0000beef";
+    android::transport::Endpoint self;
+    ASSERT_TRUE(waitUntil([&] {
+        return access(self.pathOf(killedName).c_str(), F_OK) == 0 &&
+               access(self.pathOf(bindingName).c_str(), F_OK) == 0;
+    }));
+    killed->kill();
+    killed->wait();
+    EXPECT_EQ(self.connectTo(killedName, nullptr, nullptr), -1);
+    EXPECT_NE(access(self.pathOf(killedName).c_str(), F_OK), 0) << "gone with the connect";
+    EXPECT_EQ(self.connectTo(bindingName, nullptr, nullptr), -1);
+    EXPECT_EQ(access(self.pathOf(bindingName).c_str(), F_OK), 0) << "between bind and listen";
 }
 
 }  // namespace

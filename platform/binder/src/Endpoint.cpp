@@ -152,10 +152,27 @@ bool Endpoint::bindLocked(int* listenFd) {
     // in a directory of its own beside it, searchable for the owner's peers.
     bool foreign = mForeign && mName != kContextName;
     if (foreign) {
-        std::string own = foreignEndpointDir(mDir, geteuid());
-        if (!prepareDirectory(own, 0711) || chmod(own.c_str(), 0711) != 0) return false;
+        // The owner of the directory made our place (so no other uid could
+        // take it first): we only check it.
+        if (!foreignEndpointDirHolds(mDir, geteuid(), mDirOwner)) {
+            lumo::logPrint(ANDROID_LOG_ERROR, kTag,
+                           "no place for the endpoints of uid %u in %s: %s is made by its owner "
+                           "(uid %u), listing the uid in LUMO_BINDER_ALLOW_UIDS",
+                           static_cast<unsigned>(geteuid()), mDir.c_str(),
+                           foreignEndpointDir(mDir, geteuid()).c_str(),
+                           static_cast<unsigned>(mDirOwner));
+            return false;
+        }
     } else if (!prepareDirectory(mDir, 0700)) {
         return false;
+    } else {
+        // The places of the listed uids.
+        for (uid_t u : mAllowedUids) {
+            if (u == geteuid() || u == 0 || u == mDirOwner) continue;
+            if (!makeForeignEndpointDir(mDir, u))
+                lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot make %s for uid %u",
+                               foreignEndpointDir(mDir, u).c_str(), static_cast<unsigned>(u));
+        }
     }
     std::string path = pathOf(mName);
     sockaddr_un addr;
@@ -222,6 +239,8 @@ int Endpoint::connectTo(const std::string& name, pid_t* pidOut, uid_t* uidOut) {
         rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        // The socket of a process that is gone goes with it.
+        if (errno == ECONNREFUSED) removeIfStale(pathOf(name), parseEndpointName(name));
         close(fd);
         return -1;
     }
