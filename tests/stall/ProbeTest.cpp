@@ -53,21 +53,23 @@ protected:
         idleRssKb = stall::rssKb(sim->pid());
     }
 
-    // The registry and tvsim's memory once the probe's peers are gone.
-    void expectRecovered() {
+    // The registry and tvsim's memory once the probe's peers are gone, and
+    // the client's figures; one line of them for the record.
+    void expectHeld(const char* probe, const stall::LookupPinger& client) {
+        EXPECT_EQ(client.failures(), 0u) << "of " << client.rounds() << " look-ups + pings";
+        EXPECT_LT(client.percentileMs(0.99), 1000.0)
+            << "p50 " << client.percentileMs(0.5) << " ms, max " << client.percentileMs(1.0)
+            << " ms over " << client.rounds();
         long rss = 0;
         waitUntil([&] { return (rss = stall::rssKb(sim->pid())) - idleRssKb < kRssSlackKb; }, 5000);
         EXPECT_LT(rss - idleRssKb, kRssSlackKb) << "tvsim kB: idle " << idleRssKb << ", after " << rss;
         std::set<String16> names = stall::registeredNames();
         EXPECT_TRUE(names == idleNames)
             << "registered:" << describe(names) << "\nat idle:" << describe(idleNames);
-    }
-
-    static void expectServed(const stall::LookupPinger& client) {
-        EXPECT_EQ(client.failures(), 0u) << "of " << client.rounds() << " look-ups + pings";
-        EXPECT_LT(client.percentileMs(0.99), 1000.0)
-            << "p50 " << client.percentileMs(0.5) << " ms, max " << client.percentileMs(1.0)
-            << " ms over " << client.rounds();
+        printf("probe %s: look-up+ping p50 %.2f ms, p99 %.2f ms, max %.2f ms, %zu of %zu failed; "
+               "tvsim RSS %ld -> %ld kB; %zu of %zu names\n",
+               probe, client.percentileMs(0.5), client.percentileMs(0.99), client.percentileMs(1.0),
+               client.failures(), client.rounds(), idleRssKb, rss, names.size(), idleNames.size());
     }
 
     stall::Targets targets;
@@ -82,8 +84,7 @@ TEST_P(HostileProbe, TheRegistryTheClientAndTvsimsMemoryHold) {
     peers.clear();  // killed
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     client.stop();
-    expectServed(client);
-    expectRecovered();
+    expectHeld(GetParam().probe, client);
 }
 
 std::string rowName(const testing::TestParamInfo<ProbeRun>& info) {
@@ -107,11 +108,10 @@ TEST_F(ClientChurn, KilledClientsLeaveNoSocketFiles) {
     stall::Children churn = stall::hostileProbe("churn").start(targets);
     EXPECT_EQ(churn.front()->wait(60000), 0) << "every client reached tvsim before it was killed";
     client.stop();
-    expectServed(client);
     std::vector<std::string> dead;
     EXPECT_TRUE(waitUntil([&] { return (dead = stall::deadEndpoints(env.dir())).empty(); }, 5000))
         << dead.size() << " endpoints of gone processes, " << (dead.empty() ? "" : dead.front());
-    expectRecovered();
+    expectHeld("churn", client);
 }
 
 // Another uid makes the listed uid's endpoint directory before it does.
