@@ -62,7 +62,11 @@ protected:
             << " ms over " << client.rounds();
         long rss = 0;
         waitUntil([&] { return (rss = stall::rssKb(sim->pid())) - idleRssKb < kRssSlackKb; }, 5000);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // A sanitizer's allocator keeps freed blocks (ASan's quarantine) and
+        // shadows every page: there resident memory tells nothing of ours.
         EXPECT_LT(rss - idleRssKb, kRssSlackKb) << "tvsim kB: idle " << idleRssKb << ", after " << rss;
+#endif
         std::set<String16> names = stall::registeredNames();
         EXPECT_TRUE(names == idleNames)
             << "registered:" << describe(names) << "\nat idle:" << describe(idleNames);
