@@ -134,9 +134,9 @@ void churnEchoes(const char* atOnce) {
 
 TEST(Churn, ClientsKilledWhileTheirRepliesAreWrittenLeaveTheServiceWhole) { churnEchoes("4"); }
 
-// Eight at once, some client's first echo goes unanswered for more than
-// 20 s: the service keeps writing to the others of its uid.
-TEST(Churn, DISABLED_EightAtOnceEachClientIsServedInTime) { churnEchoes("8"); }
+// Eight at once (two threads each): more calls of one uid than the pool's
+// share, and each client is still served in time.
+TEST(Churn, EightAtOnceEachClientIsServedInTime) { churnEchoes("8"); }
 
 class TvsimChurn : public tvsimtest::TvsimTest {};
 
