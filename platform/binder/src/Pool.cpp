@@ -179,17 +179,16 @@ Source* Pool::addWatch(const std::shared_ptr<Session>& s) {
     return src;
 }
 
-void Pool::closeWatch(Source* src) {
-    {
-        std::lock_guard<std::mutex> g(mLock);
-        // A running pool owns its sources' events: it sees the end and
-        // closes the source itself.
-        if (mStarted) {
-            shutdown(src->fd, SHUT_RDWR);
-            return;
-        }
+void Pool::closeWatch(Session& s) {
+    std::lock_guard<std::mutex> g(mLock);
+    // A running pool owns its sources' events: the thread that holds this
+    // one's sees the end and closes the source, which may be gone already,
+    // so the socket is reached through the session's channel.
+    if (mStarted) {
+        shutdown(s.watch->fd(), SHUT_RDWR);
+        return;
     }
-    removeSource(src);
+    removeSource(s.source);
 }
 
 void Pool::start() {

@@ -68,9 +68,9 @@ public:
 
     void addListener(int fd);
     // s's watch connection, read by the pool; closeWatch may be called by
-    // any thread (see above).
+    // any thread (see above), once per session.
     Source* addWatch(const std::shared_ptr<Session>& s);
-    void closeWatch(Source* src);
+    void closeWatch(Session& s);
 
     // Exit: delivery stops (pool threads park), briefly waiting for those
     // in progress.

@@ -178,10 +178,10 @@ void Sessions::died(const std::string& name) {
             mSessions.erase(it);
         }
     }
-    Source* src = nullptr;
+    bool watched = false;
     if (s != nullptr) {
         std::lock_guard<std::mutex> sl(s->lock);
-        src = s->source;
+        watched = s->source != nullptr;
         mAcquiring -= static_cast<int>(s->acquiring.size());
         s->acquiring.clear();
         s->dead = true;
@@ -190,7 +190,7 @@ void Sessions::died(const std::string& name) {
     }
     mRt.objects().dropPeer(name);
     mRt.proxies().ownerGone(name);
-    if (src != nullptr) mRt.pool().closeWatch(src);
+    if (watched) mRt.pool().closeWatch(*s);
 }
 
 void warnOverflow(const std::string& peer, pid_t pid) {
