@@ -141,6 +141,7 @@ void Pool::addSource(Source* src) {
         std::lock_guard<std::mutex> g(mSourceLock);
         mSources.insert(src);
     }
+    src->handoff.fetch_add(1, std::memory_order_release);
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     ev.data.ptr = src;
@@ -158,6 +159,7 @@ void Pool::removeSource(Source* src) {
 }
 
 void Pool::rearm(Source* src) {
+    src->handoff.fetch_add(1, std::memory_order_release);
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
     ev.data.ptr = src;
@@ -269,7 +271,9 @@ void Pool::loop() {
         }
         if (n == 1) {
             if (mIdle.load() == 0) spawnThread(false);
-            handleEvent(static_cast<Source*>(ev.data.ptr), ev.events);
+            auto* src = static_cast<Source*>(ev.data.ptr);
+            src->handoff.load(std::memory_order_acquire);
+            handleEvent(src, ev.events);
         }
         setDelivering(false);
     }

@@ -52,6 +52,11 @@ struct Source {
     const Kind kind;
     const int fd;
     const bool ownsFd;  // else a channel closes it
+    // Bumped (release) before the source is armed, read (acquire) by the
+    // thread its event wakes: what the last thread did with the source
+    // happens before what the next one does, as the kernel orders it anyway,
+    // in a form the thread sanitizer sees too.
+    std::atomic<uint32_t> handoff{0};
 };
 
 class Pool {
