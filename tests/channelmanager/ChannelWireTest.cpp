@@ -344,32 +344,13 @@ protected:
     ChannelFacadeWire() : FacadeFixture("tarvo.channelManager") {}
 };
 
-// Every row through the connected facade as well: each argument reaches the
-// service in its place and each answer and out-value comes back, as through
-// the proxy alone.
 TEST_F(ChannelFacadeWire, EveryRowThroughTheFacade) {
     service->prepare = [](ChannelDouble& d) {
         d.b = true;
         d.i = -7;
         d.s = String8("BBC");
     };
-    size_t checked = 0;
-    for (const Row& row : channelRows()) {
-        if (row.code == 1) continue;  // disconnect is the facade's own
-        SCOPED_TRACE(row.name);
-        sp<ChannelManager> facade = ChannelManager::connect();
-        ASSERT_NE(facade, nullptr);
-        sp<ChannelDouble> d = service->ops.back();
-        sp<IChannelManager> ops = new facadeops::ChannelManagerOps(facade);
-        lumo::test::StdoutCapture capture;
-        row.act(*ops, *d);
-        capture.take();
-        ASSERT_EQ(d->seen.size(), 1u);
-        EXPECT_EQ(d->last(), row.seen);
-        facade->disconnect();
-        ++checked;
-    }
-    EXPECT_EQ(checked, channelRows().size() - 1);
+    everyRowThroughTheFacade<facadeops::ChannelManagerOps>(channelRows(), 1);
 }
 
 }  // namespace

@@ -648,32 +648,13 @@ protected:
     ScanFacadeWire() : FacadeFixture("tarvo.ScanManagerImpl") {}
 };
 
-// Every row through the connected facade as well: each argument reaches the
-// service in its place and each answer and out-value comes back, as through
-// the proxy alone.
 TEST_F(ScanFacadeWire, EveryRowThroughTheFacade) {
     service->prepare = [](ScanDouble& d) {
         d.b = true;
         d.i = -7;
         d.s = String8("TV1");
     };
-    size_t checked = 0;
-    for (const Row& row : allScanRows()) {
-        if (row.code == 1) continue;  // disconnect is the facade's own
-        SCOPED_TRACE(row.name);
-        sp<ScanManagerImpl> facade = ScanManagerImpl::connect();
-        ASSERT_NE(facade, nullptr);
-        sp<ScanDouble> d = service->ops.back();
-        sp<IScanManagerImpl> ops = new facadeops::ScanManagerImplOps(facade);
-        lumo::test::StdoutCapture capture;
-        row.act(*ops, *d);
-        capture.take();
-        ASSERT_EQ(d->seen.size(), 1u);
-        EXPECT_EQ(d->last(), row.seen);
-        facade->disconnect();
-        ++checked;
-    }
-    EXPECT_EQ(checked, allScanRows().size() - 1);
+    everyRowThroughTheFacade<facadeops::ScanManagerImplOps>(allScanRows(), 1);
 }
 
 }  // namespace

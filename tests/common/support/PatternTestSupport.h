@@ -131,6 +131,32 @@ protected:
         EXPECT_EQ(1u, log.count(ANDROID_LOG_ERROR, tag, missing));
     }
 
+    // Every row of an operation table through a freshly connected facade as
+    // well: each argument reaches the service's double in its place and each
+    // answer and out-value comes back, as through the proxy alone. `Ops`
+    // adapts the facade to the rows' interface; rows of `ownCode` (the
+    // facade's own disconnect) are left out.
+    template <typename Ops, typename Rows>
+    void everyRowThroughTheFacade(const Rows& rows, uint32_t ownCode) {
+        size_t checked = 0;
+        for (const auto& row : rows) {
+            if (row.code == ownCode) continue;
+            SCOPED_TRACE(row.name);
+            android::sp<Facade> facade = Facade::connect();
+            ASSERT_NE(facade, nullptr);
+            auto d = service->ops.back();
+            android::sp<Ops> ops = new Ops(facade);
+            StdoutCapture capture;
+            row.act(*ops, *d);
+            capture.take();
+            ASSERT_EQ(d->seen.size(), 1u);
+            EXPECT_EQ(d->last(), row.seen);
+            facade->disconnect();
+            ++checked;
+        }
+        EXPECT_EQ(checked, rows.size() - 1);
+    }
+
     android::sp<Service> service;
     android::sp<StandIn> published;
     std::atomic<int> lookups{0};
