@@ -99,8 +99,7 @@ LUMO_CHILD_ROLE(forgetful_manager) {
     sp<ForgetfulManager> manager = new ForgetfulManager;
     if (!ProcessState::self()->becomeContextManager(manager)) return 4;
     ProcessState::self()->startThreadPool();
-    auto sim = ChildProcess::exec(
-        "/bin/sh", {"-c", std::string("exec '") + TVSIM_PATH + "' --trace > '" + dir + "/trace'"});
+    auto sim = ChildProcess::exec(TVSIM_PATH, {"--trace"}, {{}, dir + "/trace", ""});
     if (!waitUntil([&] { return manager->size() == 11; }, 10000)) return 3;
     usleep(200 * 1000);  // tvsim's own round of registrations is over
     std::map<String16, int> before;
