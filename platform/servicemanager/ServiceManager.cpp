@@ -75,7 +75,9 @@ size_t removeStaleEndpoints(const std::string& dir) {
     for (size_t i = 0; i < dirs.size(); ++i) {
         DIR* d = opendir(dirs[i].c_str());
         if (d == nullptr) continue;
-        while (dirent* e = readdir(d)) {
+        // The 64-bit form: a 32-bit build's readdir fails on a directory
+        // offset or inode past 32 bits (EOVERFLOW), and would see nothing.
+        while (dirent64* e = readdir64(d)) {
             std::string file = e->d_name;
             if (i == 0 && e->d_type == DT_DIR && file.size() > 1 && file[0] == 'u' &&
                 file.find_first_not_of("0123456789", 1) == std::string::npos)

@@ -155,8 +155,8 @@ double processStartedAt(pid_t pid) {
 
 bool removeIfStale(const std::string& path, const EndpointClaim& claim) {
     if (claim.kind != EndpointClaim::kProcess) return false;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    struct stat64 st;  // a 32-bit build's lstat fails on an inode past 32 bits
+    if (lstat64(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= sizeof addr.sun_path) return false;
