@@ -27,11 +27,7 @@ protected:
         env.restartServiceManager();  // with the list
         chmod(env.dir().c_str(), 0711);
     }
-    static void TearDownTestSuite() {
-        unsetenv("LUMO_BINDER_ALLOW_UIDS");
-        std::string own = lumo::test::BinderEnv::shared().dir() + ".u" + kOtherUid;
-        if (system(("rm -rf '" + own + "'").c_str()) != 0) perror("rm");
-    }
+    static void TearDownTestSuite() { unsetenv("LUMO_BINDER_ALLOW_UIDS"); }
 };
 
 TEST_F(OtherUid, AListedUidRunsTheProgramAgainstTvsim) {

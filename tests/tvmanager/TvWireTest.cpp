@@ -30,9 +30,10 @@ using tvtest::TvDouble;
 
 namespace {
 
-TEST(TvProxy, EveryOperationSendsItsRequestAndReadsItsReply) {
-    std::vector<uint32_t> codes;
-    for (const tvtest::TvOpRow& row : tvtest::tvOpRows()) {
+// Each row through a proxy over a recording binder: its one request, as the
+// row has it, and its reply read back by the row's call.
+void expectEveryRowSent(const std::vector<tvtest::TvOpRow>& rows) {
+    for (const tvtest::TvOpRow& row : rows) {
         SCOPED_TRACE(row.name);
         ProxyOver<ITvManager> over;
         over.binder->setReply(row.code, row.reply);
@@ -40,23 +41,20 @@ TEST(TvProxy, EveryOperationSendsItsRequestAndReadsItsReply) {
         ASSERT_EQ(over.binder->callCount(), 1u);
         EXPECT_TRUE(isCall(over.binder->lastCall(), row.code,
                            requestBytes(ITvManager::descriptor, row.request), row.flags));
-        codes.push_back(row.code);
     }
+}
+
+TEST(TvProxy, EveryOperationSendsItsRequestAndReadsItsReply) {
+    expectEveryRowSent(tvtest::tvOpRows());
+    std::vector<uint32_t> codes;
+    for (const tvtest::TvOpRow& row : tvtest::tvOpRows()) codes.push_back(row.code);
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "one row per code";
 }
 
 // The further flag rows through the proxy, as the table's rows.
 TEST(TvProxy, EveryFlagRowSendsItsRequestAndReadsItsReply) {
-    for (const tvtest::TvOpRow& row : tvtest::tvFlagRows()) {
-        SCOPED_TRACE(row.name);
-        ProxyOver<ITvManager> over;
-        over.binder->setReply(row.code, row.reply);
-        row.call(*over.proxy);
-        ASSERT_EQ(over.binder->callCount(), 1u);
-        EXPECT_TRUE(isCall(over.binder->lastCall(), row.code,
-                           requestBytes(ITvManager::descriptor, row.request), row.flags));
-    }
+    expectEveryRowSent(tvtest::tvFlagRows());
 }
 
 // Within each operation's requests, every two words differ in some row, so
