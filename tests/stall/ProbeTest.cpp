@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "EmptyRun.h"
+#include "ProcessHarness.h"
 #include "StallProbes.h"
 #include "TvsimFixture.h"
 
@@ -57,9 +58,13 @@ protected:
     // the client's figures; one line of them for the record.
     void expectHeld(const char* probe, const stall::LookupPinger& client) {
         EXPECT_EQ(client.failures(), 0u) << "of " << client.rounds() << " look-ups + pings";
-        EXPECT_LT(client.percentileMs(0.99), 1000.0)
-            << "p50 " << client.percentileMs(0.5) << " ms, max " << client.percentileMs(1.0)
-            << " ms over " << client.rounds();
+        // Under an emulator every instruction of both sides is many times
+        // slower: the bound is the native one.
+        if (!lumo::test::underEmulator()) {
+            EXPECT_LT(client.percentileMs(0.99), 1000.0)
+                << "p50 " << client.percentileMs(0.5) << " ms, max " << client.percentileMs(1.0)
+                << " ms over " << client.rounds();
+        }
         long rss = 0;
         waitUntil([&] { return (rss = stall::rssKb(sim->pid())) - idleRssKb < kRssSlackKb; }, 5000);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
