@@ -211,6 +211,19 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
                               const std::vector<uint8_t>* lead) {
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
+    size_t sent = 0;
+    // The usual frame: small, nothing queued or leading, taken whole at once.
+    if (lead == nullptr && c.mQueue.empty() && !c.mFailed &&
+        size_t(h.dataLen) + records.size() < kDrainAtLeast) {
+        iovec iov[3];
+        int n = 0;
+        iov[n++] = {const_cast<FrameHeader*>(&h), sizeof h};
+        if (h.dataLen > 0) iov[n++] = {const_cast<uint8_t*>(data), h.dataLen};
+        if (!records.empty()) iov[n++] = {const_cast<uint8_t*>(records.data()), records.size()};
+        ssize_t r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
+        if (r == ssize_t(sizeof h + h.dataLen + records.size())) return kSent;
+        if (r > 0) sent = size_t(r);  // the rest as below
+    }
     constexpr int kParts = 4;
     const uint8_t* parts[kParts] = {lead != nullptr ? lead->data() : nullptr,
                                     reinterpret_cast<const uint8_t*>(&h), data, records.data()};
@@ -218,7 +231,6 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
                                  records.size()};
     const size_t total = lens[0] + lens[1] + lens[2] + lens[3];
     std::chrono::steady_clock::time_point deadline{};  // set when a wait begins
-    size_t sent = 0;
     for (;;) {
         if (c.mFailed) return kFailed;
         if (c.mQueue.empty()) {

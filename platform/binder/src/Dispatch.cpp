@@ -45,6 +45,7 @@ void appendRelease(std::vector<uint8_t>* to, const FrameHeader& h) {
 }
 
 ChainEntry* chainEntryFor(const std::string& peer) {
+    if (tChain.empty()) return nullptr;  // the usual case: a thread's own call
     for (auto it = tChain.rbegin(); it != tChain.rend(); ++it)
         if ((*it)->link->peer == peer) return *it;
     return nullptr;

@@ -5,13 +5,6 @@
 namespace android {
 namespace transport {
 
-FrameHeader makeHeader(uint16_t type) {
-    FrameHeader h{};
-    h.magic = kFrameMagic;
-    h.type = type;
-    return h;
-}
-
 bool postHello(const std::shared_ptr<Channel>& ch, const std::string& self) {
     FrameHeader h = makeHeader(kFrameHello);
     h.dataLen = static_cast<uint32_t>(self.size());

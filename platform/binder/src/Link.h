@@ -33,7 +33,12 @@ struct Link {
 };
 
 // A frame header of `type`, the rest zero.
-FrameHeader makeHeader(uint16_t type);
+inline FrameHeader makeHeader(uint16_t type) {
+    FrameHeader h{};
+    h.magic = kFrameMagic;
+    h.type = type;
+    return h;
+}
 // Posts our endpoint's name, the first frame on a connection we open.
 bool postHello(const std::shared_ptr<Channel>& ch, const std::string& self);
 void closeAll(std::vector<int>& fds);
