@@ -1,5 +1,6 @@
 #include "TestService.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -180,6 +181,17 @@ protected:
                     size = int32_t(mem->size());
                 }
                 return reply->writeInt32(size);
+            }
+            case SHM_HEAP: {
+                sp<IMemory> mem = interface_cast<IMemory>(data.readStrongBinder());
+                if (mem == nullptr || mem->unsecurePointer() == nullptr) return NO_MEMORY;
+                ssize_t offset = 0;
+                sp<IMemoryHeap> heap = mem->getMemory(&offset);
+                if (heap == nullptr || heap->getBase() == MAP_FAILED) return BAD_VALUE;
+                reply->writeInt64(static_cast<const uint8_t*>(mem->unsecurePointer()) -
+                                  static_cast<const uint8_t*>(heap->getBase()));
+                reply->writeUint64(heap->getSize());
+                return reply->writeUint32(heap->getFlags());
             }
             default:
                 return BBinder::onTransact(code, data, reply, flags);

@@ -33,6 +33,8 @@ enum Code : uint32_t {
     SHM_TWICE,      // IMemory: SHM_TOUCH through two interfaces in turn, replies size
     SLOW_IN_ORDER,  // int32 i (sent one-way): sleeps 50 us, counts i when it is the next
     IN_ORDER,       // replies how many SLOW_IN_ORDER came in order, and how many not
+    SHM_HEAP,       // IMemory: its heap through getMemory; replies int64 pointer - base,
+                    // uint64 heap size, uint32 heap flags
 };
 
 enum CallbackCode : uint32_t {

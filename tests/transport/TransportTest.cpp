@@ -690,6 +690,69 @@ TEST_F(TransportTest, AHeapStaysMappedWhileABlockOfItLivesThere) {
     EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "kept") == 0; }));
 }
 
+// Read through getMemory, a block's heap is the mapping its pointer lies in,
+// with the heap's size and flags, and no query back to us.
+TEST_F(TransportTest, ABlocksHeapIsTheMappingItsPointerLiesIn) {
+    const uint32_t flags = MemoryHeapBase::READ_ONLY | MemoryHeapBase::NO_CACHING;
+    sp<CountedHeap> heap = new CountedHeap(3 * 4096, flags, "heap-read");
+    sp<CountedBlock> block = new CountedBlock(heap, 2 * 4096 + 56, 72);
+    Parcel data, reply;
+    data.writeStrongBinder(IInterface::asBinder(block));
+    ASSERT_EQ(call(SHM_HEAP, data, &reply), OK);
+    EXPECT_EQ(reply.readInt64(), 2 * 4096 + 56);
+    EXPECT_EQ(reply.readUint64(), 3u * 4096);
+    EXPECT_EQ(reply.readUint32(), flags);
+    EXPECT_EQ(heap->queries.load(), 0);
+    EXPECT_EQ(block->queries.load(), 0);
+}
+
+// A heap over a descriptor is handed over with its blocks only when it lies
+// inside the file; else the receiver asks, finds it short and reads nothing
+// (touching it there would fault).
+TEST_F(TransportTest, AHeapOverADescriptorIsUsedThereOnlyInsideItsFile) {
+    struct Row {
+        const char* what;
+        off_t fileSize;
+        size_t heapSize;
+        off_t heapOffset;
+        ssize_t blockOffset;  // past the file's end where it is not usable
+        bool usable;
+    };
+    const Row rows[] = {
+        {"inside", 4 * 4096, 2 * 4096, 4096, 40, true},
+        {"past the end", 4096, 3 * 4096, 0, 2 * 4096 + 48, false},
+        {"offset leaves too little", 2 * 4096, 2 * 4096, 2 * 4096, 56, false},
+    };
+    const size_t blockSize = 24;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int fd = memfd_create("heap-over-fd", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, row.fileSize), 0);
+        sp<CountedHeap> heap = new CountedHeap(fd, row.heapSize, 0, row.heapOffset);
+        sp<CountedBlock> block = new CountedBlock(heap, row.blockOffset, blockSize);
+        Parcel data, reply;
+        data.writeStrongBinder(IInterface::asBinder(block));
+        status_t st = call(SHM_TOUCH, data, &reply);
+        // The file's bytes, read without a mapping that could fault.
+        std::vector<uint8_t> bytes(size_t(row.fileSize));
+        ASSERT_EQ(pread(fd, bytes.data(), bytes.size(), 0), row.fileSize);
+        close(fd);
+        if (row.usable) {
+            ASSERT_EQ(st, OK);
+            EXPECT_EQ(reply.readInt32(), int32_t(blockSize));
+            EXPECT_EQ(heap->queries.load(), 0);
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                size_t at = size_t(row.heapOffset + row.blockOffset);
+                ASSERT_EQ(bytes[i], i >= at && i < at + blockSize ? 1 : 0) << i;
+            }
+        } else {
+            EXPECT_EQ(st, NO_MEMORY);
+            for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
+        }
+    }
+}
+
 // Child: a callback held by the service gets nothing before the pool runs.
 LUMO_CHILD_ROLE(late_pool) {
     sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));

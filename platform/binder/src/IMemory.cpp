@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <binder/Parcel.h>
 
@@ -65,14 +66,21 @@ private:
 };
 
 namespace {
-// One proxy per remote heap, so that its descriptor is fetched once.
+// One proxy per remote heap, so that its descriptor is fetched once. Nodes
+// of gone ones are kept for the next (a heap per call comes and goes).
+using HeapCache = std::map<IBinder*, wp<BpMemoryHeap>>;
+constexpr size_t kSpareHeapNodes = 16;
 std::mutex& heapCacheLock() {
     static auto* m = new std::mutex;
     return *m;
 }
-std::map<IBinder*, wp<BpMemoryHeap>>& heapCache() {
-    static auto* c = new std::map<IBinder*, wp<BpMemoryHeap>>;
+HeapCache& heapCache() {
+    static auto* c = new HeapCache;
     return *c;
+}
+std::vector<HeapCache::node_type>& heapCacheSpare() {
+    static auto* s = new std::vector<HeapCache::node_type>;
+    return *s;
 }
 }  // namespace
 
@@ -85,7 +93,13 @@ BpMemoryHeap::~BpMemoryHeap() {
     {
         std::lock_guard<std::mutex> g(heapCacheLock());
         auto it = heapCache().find(remote());
-        if (it != heapCache().end() && it->second.unsafe_get() == this) heapCache().erase(it);
+        if (it != heapCache().end() && it->second.unsafe_get() == this) {
+            HeapCache::node_type node = heapCache().extract(it);
+            if (heapCacheSpare().size() < kSpareHeapNodes) {
+                node.mapped().clear();
+                heapCacheSpare().push_back(std::move(node));
+            }
+        }
     }
     if (mOwnsMapping) {
         munmap(mBase, mSize);
@@ -98,7 +112,7 @@ void BpMemoryHeap::fetch() const {
     if (mFetched) return;
     mFetched = true;
     transport::HeapMapping m;
-    if (!transport::findMapping(remote(), &m) && !map(&m)) return;
+    if (!map(&m)) return;
     mFd = m.fd;
     mBase = m.base;
     mSize = m.size;
@@ -107,32 +121,19 @@ void BpMemoryHeap::fetch() const {
 }
 
 bool BpMemoryHeap::map(transport::HeapMapping* out) const {
-    int own = -1;
-    int64_t size = 0;
-    uint32_t flags = 0;
-    int64_t offset = 0;
-    transport::HeapLayout handed;
-    if (transport::takeHeap(remote(), &own, &handed)) {
-        size = int64_t(handed.size);
-        flags = handed.flags;
-        offset = int64_t(handed.offset);
-    } else {
-        Parcel data, reply;
-        data.writeInterfaceToken(IMemoryHeap::descriptor);
-        if (remote()->transact(HEAP_ID, data, &reply) != OK) return false;
-        int fd = reply.readFileDescriptor();
-        size = reply.readInt64();
-        flags = reply.readUint32();
-        offset = reply.readInt64();
-        if (fd < 0) return false;
-        own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (own < 0) return false;
-    }
+    if (transport::mapHandedHeap(remote(), out)) return true;
+    Parcel data, reply;
+    data.writeInterfaceToken(IMemoryHeap::descriptor);
+    if (remote()->transact(HEAP_ID, data, &reply) != OK) return false;
+    int fd = reply.readFileDescriptor();
+    int64_t size = reply.readInt64();
+    uint32_t flags = reply.readUint32();
+    int64_t offset = reply.readInt64();
+    if (fd < 0) return false;
     long page = sysconf(_SC_PAGESIZE);
-    if (size <= 0 || size > kMaxHeapSize || offset < 0 || offset % page != 0) {
-        close(own);
-        return false;
-    }
+    if (size <= 0 || size > kMaxHeapSize || offset < 0 || offset % page != 0) return false;
+    int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return false;
     struct stat st;
     // The mapping must lie inside the file, else touching it faults.
     if (fstat(own, &st) != 0 || st.st_size < offset || st.st_size - offset < size) {
@@ -161,7 +162,7 @@ bool BpMemoryHeap::map(transport::HeapMapping* out) const {
     // Another interface of the heap mapped it meanwhile.
     munmap(base, size_t(size));
     close(own);
-    return transport::findMapping(remote(), out);
+    return transport::mapHandedHeap(remote(), out);
 }
 
 const String16 IMemoryHeap::descriptor("android.utils.IMemoryHeap");
@@ -174,11 +175,23 @@ sp<IMemoryHeap> IMemoryHeap::asInterface(const sp<IBinder>& obj) {
     sp<IInterface> local = obj->queryLocalInterface(descriptor);
     if (local != nullptr) return static_cast<IMemoryHeap*>(local.get());
     std::lock_guard<std::mutex> g(heapCacheLock());
-    auto& slot = heapCache()[obj.get()];
-    sp<BpMemoryHeap> heap = slot.promote();
+    HeapCache& cache = heapCache();
+    auto it = cache.find(obj.get());
+    if (it == cache.end()) {
+        auto& spare = heapCacheSpare();
+        if (spare.empty()) {
+            it = cache.emplace(obj.get(), nullptr).first;
+        } else {
+            HeapCache::node_type node = std::move(spare.back());
+            spare.pop_back();
+            node.key() = obj.get();
+            it = cache.insert(std::move(node)).position;
+        }
+    }
+    sp<BpMemoryHeap> heap = it->second.promote();
     if (heap == nullptr) {
         heap = new BpMemoryHeap(obj);
-        slot = heap;
+        it->second = heap;
     }
     return heap;
 }
@@ -195,31 +208,66 @@ status_t BnMemoryHeap::onTransact(uint32_t code, const Parcel& data, Parcel* rep
 
 // ---------------------------------------------------------------------------
 
+// Reads where the block lies from what came with it, else asks the memory
+// object; the heap's interface is made only when asked for (getMemory): a
+// block that came with its heap is read through that heap's mapping.
 class BpMemory : public BpInterface<IMemory> {
 public:
     explicit BpMemory(const sp<IBinder>& impl) : BpInterface<IMemory>(impl) {}
 
     sp<IMemoryHeap> getMemory(ssize_t* offset, size_t* size) const override {
         std::lock_guard<std::mutex> g(mLock);
-        if (!mFetched) {
-            mFetched = true;
-            sp<IBinder> heap;
-            uint64_t off = 0, sz = 0;
-            if (transport::findMemory(remote(), &heap, &off, &sz)) {
-                // It came with the block.
-                mHeap = interface_cast<IMemoryHeap>(heap);
-                mOffset = ssize_t(off);
-                mSize = size_t(sz);
-            } else {
-                fetch();
-            }
-        }
+        placeLocked();
+        if (mHeap == nullptr && mHeapBinder != nullptr)
+            mHeap = interface_cast<IMemoryHeap>(mHeapBinder);
         if (offset) *offset = mOffset;
         if (size) *size = mSize;
         return mHeap;
     }
 
+    void where(ssize_t* offset, size_t* size) const {
+        std::lock_guard<std::mutex> g(mLock);
+        placeLocked();
+        if (offset) *offset = mOffset;
+        if (size) *size = mSize;
+    }
+
+    // The block's start in the mapping of the heap it came with; false when
+    // it came without one.
+    bool handedPointer(void** out) const {
+        sp<IBinder> heap;
+        ssize_t off = 0;
+        size_t sz = 0;
+        {
+            std::lock_guard<std::mutex> g(mLock);
+            placeLocked();
+            if (!mHanded) return false;
+            heap = mHeapBinder;
+            off = mOffset;
+            sz = mSize;
+        }
+        transport::HeapMapping m;
+        if (!transport::mapHandedHeap(heap.get(), &m)) return false;
+        bool inside = off >= 0 && size_t(off) <= m.size && sz <= m.size - size_t(off);
+        *out = inside ? static_cast<uint8_t*>(m.base) + off : nullptr;
+        return true;
+    }
+
 private:
+    void placeLocked() const {
+        if (mFetched) return;
+        mFetched = true;
+        uint64_t off = 0, sz = 0;
+        if (transport::findMemory(remote(), &mHeapBinder, &off, &sz)) {
+            // It came with the block.
+            mHanded = true;
+            mOffset = ssize_t(off);
+            mSize = size_t(sz);
+        } else {
+            fetch();
+        }
+    }
+
     // Asks the memory object for its heap and place.
     void fetch() const {
         Parcel data, reply;
@@ -230,7 +278,7 @@ private:
         int64_t sz = reply.readInt64();
         if (heap != nullptr && off >= 0 && sz >= 0 && off <= kMaxHeapSize &&
             sz <= kMaxHeapSize) {
-            mHeap = interface_cast<IMemoryHeap>(heap);
+            mHeapBinder = heap;
             mOffset = ssize_t(off);
             mSize = size_t(sz);
         }
@@ -238,7 +286,9 @@ private:
 
     mutable std::mutex mLock;
     mutable bool mFetched = false;
-    mutable sp<IMemoryHeap> mHeap;
+    mutable bool mHanded = false;  // the heap came with the block
+    mutable sp<IBinder> mHeapBinder;
+    mutable sp<IMemoryHeap> mHeap;  // made from mHeapBinder when asked for
     mutable ssize_t mOffset = 0;
     mutable size_t mSize = 0;
 };
@@ -246,6 +296,10 @@ private:
 IMPLEMENT_META_INTERFACE(Memory, "android.utils.IMemory")
 
 void* IMemory::unsecurePointer() const {
+    if (auto* bp = dynamic_cast<const BpMemory*>(this)) {
+        void* p = nullptr;
+        if (bp->handedPointer(&p)) return p;
+    }
     ssize_t off = 0;
     size_t sz = 0;
     sp<IMemoryHeap> heap = getMemory(&off, &sz);
@@ -260,13 +314,19 @@ void* IMemory::unsecurePointer() const {
 
 size_t IMemory::size() const {
     size_t sz = 0;
-    getMemory(nullptr, &sz);
+    if (auto* bp = dynamic_cast<const BpMemory*>(this))
+        bp->where(nullptr, &sz);
+    else
+        getMemory(nullptr, &sz);
     return sz;
 }
 
 ssize_t IMemory::offset() const {
     ssize_t off = 0;
-    getMemory(&off, nullptr);
+    if (auto* bp = dynamic_cast<const BpMemory*>(this))
+        bp->where(&off, nullptr);
+    else
+        getMemory(&off, nullptr);
     return off;
 }
 

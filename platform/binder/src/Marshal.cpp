@@ -28,12 +28,18 @@ void Outgoing::describe(FrameHeader* h) const {
     h->fdCount = static_cast<uint32_t>(fds.size());
 }
 
-// The recipient is watched so that its references go when it dies.
-uint64_t Marshal::exportTo(IBinder* local, const std::string& recipient, bool* ok) {
+// The recipient is watched so that its references go when it dies (once
+// per parcel: `*watched`).
+uint64_t Marshal::exportTo(IBinder* local, const std::string& recipient, bool* watched,
+                           bool* ok) {
     *ok = true;
     ObjectTable& objects = mRt.objects();
     uint64_t id = objects.exportFor(local, recipient);
-    if (id == 0 || mRt.watch(recipient)) return id;
+    if (id == 0 || *watched) return id;
+    if (mRt.watch(recipient)) {
+        *watched = true;
+        return id;
+    }
     *ok = false;
     objects.drop(id, recipient, 1);
     return 0;
@@ -50,6 +56,9 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
         return BAD_VALUE;
     }
     std::string self = mRt.endpoint().name();
+    bool watched = false;
+    // A record is its base, the owner's name and, for a block, its heap.
+    out->records.reserve(n * (kObjectRecordBase + ((self.size() + 3) & ~size_t(3)) + kMemoryRecordExtra));
     for (size_t i = 0; i < n; ++i) {
         const Parcel::Object& o = p.objectAt(i);
         WireObject w;
@@ -67,14 +76,14 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
                 w.id = remote->objectId();
             } else if (b->localBinder() != nullptr) {
                 bool ok = false;
-                w.id = exportTo(b, recipient, &ok);
+                w.id = exportTo(b, recipient, &watched, &ok);
                 if (!ok) return DEAD_OBJECT;
                 w.owner = self;
                 // A block of a heap of ours travels with what maps the heap,
                 // so that the receiver need not ask for it.
                 BlockOfHeap block;
                 if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
-                    uint64_t heapId = exportTo(block.heap.get(), recipient, &ok);
+                    uint64_t heapId = exportTo(block.heap.get(), recipient, &watched, &ok);
                     if (ok) {
                         w.kind = kWireMemory;
                         w.memory.heapId = heapId;
@@ -118,6 +127,7 @@ status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
     std::vector<Parcel::Object> objs;
     objs.reserve(f.objects.size());
     std::string self = mRt.endpoint().name();
+    bool senderWatched = false;  // the sender's watch, made for its first proxy
     auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
     status_t st = OK;
     for (const WireObject& w : f.objects) {
@@ -131,12 +141,15 @@ status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
         } else if (w.owner == self) {
             o.binder = mRt.objects().lookup(w.id);
         } else {
-            o.binder = mRt.proxies().get(w.owner, w.id, w.owner == sender, &st);
+            bool first = w.owner == sender;
+            o.binder = mRt.proxies().get(w.owner, w.id, first, &st,
+                                         first ? &senderWatched : nullptr);
             if (st != OK) break;
             // Only the sender's own blocks come with their heap.
-            if (w.kind == kWireMemory && w.owner == sender) {
+            if (w.kind == kWireMemory && first) {
                 status_t heapSt = OK;
-                sp<IBinder> heap = mRt.proxies().get(w.owner, w.memory.heapId, true, &heapSt);
+                sp<IBinder> heap =
+                    mRt.proxies().get(w.owner, w.memory.heapId, true, &heapSt, &senderWatched);
                 HeapLayout layout;
                 layout.size = w.memory.heapSize;
                 layout.offset = w.memory.heapOffset;

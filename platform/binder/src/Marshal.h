@@ -43,7 +43,7 @@ public:
     void takeBack(const FrameHeader& h, const Outgoing& out, const std::string& recipient);
 
 private:
-    uint64_t exportTo(IBinder* local, const std::string& recipient, bool* ok);
+    uint64_t exportTo(IBinder* local, const std::string& recipient, bool* watched, bool* ok);
 
     Runtime& mRt;
 };

@@ -1,38 +1,71 @@
 #include "MemoryHandover.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <mutex>
 
 #include <binder/IMemory.h>
 
-#include "Frame.h"
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include <binder/MemoryHeapBase.h>
+
+#include "Frame.h"
 
 namespace android {
 namespace transport {
 
 namespace {
 
-struct Heap {
+// What came for one proxy: as a heap's, its descriptor or mapping; as a
+// block's, where it lies.
+struct Entry {
+    bool heap = false;
     int fd = -1;  // handed over, not taken yet
     HeapLayout layout;
     bool mapped = false;
     HeapMapping mapping;  // when mapped
-};
 
-struct Memory {
-    sp<IBinder> heap;
+    bool memory = false;
+    sp<IBinder> memoryHeap;
     uint64_t offset = 0;
     uint64_t size = 0;
 };
 
+using Map = std::unordered_map<IBinder*, Entry>;
+
+// Nodes of gone entries kept for the next ones: a block handed over per
+// call makes two entries and drops them again.
+constexpr size_t kSpareNodes = 16;
+
 struct Table {
     std::mutex lock;
-    std::unordered_map<IBinder*, Heap> heaps;
-    std::unordered_map<IBinder*, Memory> memories;
+    Map entries;
+    std::vector<Map::node_type> spare;
+
+    Entry& at(IBinder* proxy) {
+        auto it = entries.find(proxy);
+        if (it != entries.end()) return it->second;
+        if (spare.empty()) return entries[proxy];
+        Map::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = proxy;
+        return entries.insert(std::move(node)).position->second;
+    }
+    // Takes the entry out; what it held is the caller's.
+    Entry release(Map::iterator it) {
+        Map::node_type node = entries.extract(it);
+        Entry e = std::move(node.mapped());
+        if (spare.size() < kSpareNodes) {
+            node.mapped() = Entry();
+            spare.push_back(std::move(node));
+        }
+        return e;
+    }
 };
 
 Table& table() {
@@ -42,37 +75,20 @@ Table& table() {
 
 }  // namespace
 
-void noteHeap(IBinder* heap, int fd, const HeapLayout& layout) {
+HeapKnown findHeap(IBinder* heap, HeapMapping* mapping, int* fd, HeapLayout* layout) {
     Table& t = table();
-    {
-        std::lock_guard<std::mutex> g(t.lock);
-        auto [it, added] = t.heaps.try_emplace(heap);
-        if (added) {
-            it->second.fd = fd;
-            it->second.layout = layout;
-            return;
-        }
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.entries.find(heap);
+    if (it == t.entries.end() || !it->second.heap) return HeapKnown::kNothing;
+    Entry& e = it->second;
+    if (e.mapped) {
+        *mapping = e.mapping;
+        return HeapKnown::kMapped;
     }
-    close(fd);  // one is kept, or the heap is mapped already
-}
-
-bool takeHeap(IBinder* heap, int* fd, HeapLayout* layout) {
-    Table& t = table();
-    std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.heaps.find(heap);
-    if (it == t.heaps.end() || it->second.fd < 0) return false;
-    *fd = std::exchange(it->second.fd, -1);
-    *layout = it->second.layout;
-    return true;
-}
-
-bool findMapping(IBinder* heap, HeapMapping* out) {
-    Table& t = table();
-    std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.heaps.find(heap);
-    if (it == t.heaps.end() || !it->second.mapped) return false;
-    *out = it->second.mapping;
-    return true;
+    if (e.fd < 0) return HeapKnown::kNothing;
+    *fd = std::exchange(e.fd, -1);
+    *layout = e.layout;
+    return HeapKnown::kHanded;
 }
 
 bool adoptMapping(IBinder* heap, const HeapMapping& m) {
@@ -80,33 +96,63 @@ bool adoptMapping(IBinder* heap, const HeapMapping& m) {
     int stale = -1;
     {
         std::lock_guard<std::mutex> g(t.lock);
-        Heap& h = t.heaps[heap];
-        if (h.mapped) return false;
-        stale = std::exchange(h.fd, -1);  // one handed over meanwhile
-        h.mapped = true;
-        h.mapping = m;
+        Entry& e = t.at(heap);
+        if (e.heap && e.mapped) return false;
+        e.heap = true;
+        stale = std::exchange(e.fd, -1);  // one handed over meanwhile
+        e.mapped = true;
+        e.mapping = m;
     }
     if (stale >= 0) close(stale);
     return true;
 }
 
-void noteMemory(IBinder* memory, const sp<IBinder>& heap, uint64_t offset, uint64_t size) {
-    Table& t = table();
-    sp<IBinder> old;  // dropped after the lock
-    std::lock_guard<std::mutex> g(t.lock);
-    Memory& m = t.memories[memory];
-    old = std::move(m.heap);
-    m.heap = heap;
-    m.offset = offset;
-    m.size = size;
+bool mapHandedHeap(IBinder* heap, HeapMapping* out) {
+    int fd = -1;
+    HeapLayout layout;
+    switch (findHeap(heap, out, &fd, &layout)) {
+        case HeapKnown::kMapped:
+            return true;
+        case HeapKnown::kNothing:
+            return false;
+        case HeapKnown::kHanded:
+            break;
+    }
+    // The layout passed the frame's checks, and lies inside the file (its
+    // owner checked that): no fstat here.
+    uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    int prot = PROT_READ | ((layout.flags & IMemoryHeap::READ_ONLY) ? 0 : PROT_WRITE);
+    void* base = layout.size == 0 || layout.offset % page != 0
+                     ? MAP_FAILED
+                     : mmap(nullptr, size_t(layout.size), prot, MAP_SHARED, fd, off_t(layout.offset));
+    if (base == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    HeapMapping m;
+    m.base = base;
+    m.size = size_t(layout.size);
+    m.fd = fd;
+    m.layout = layout;
+    if (adoptMapping(heap, m)) {
+        *out = m;
+        return true;
+    }
+    // Another interface of the heap mapped it meanwhile.
+    munmap(base, m.size);
+    close(fd);
+    int handed = -1;
+    HeapKnown known = findHeap(heap, out, &handed, &layout);
+    if (known == HeapKnown::kHanded) close(handed);
+    return known == HeapKnown::kMapped;
 }
 
 bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* size) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.memories.find(memory);
-    if (it == t.memories.end()) return false;
-    *heap = it->second.heap;
+    auto it = t.entries.find(memory);
+    if (it == t.entries.end() || !it->second.memory) return false;
+    *heap = it->second.memoryHeap;
     *offset = it->second.offset;
     *size = it->second.size;
     return true;
@@ -114,29 +160,17 @@ bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* 
 
 void forgetHandover(IBinder* proxy) {
     Table& t = table();
-    sp<IBinder> heap;  // dropped after the lock: its proxy may go with it
-    int fd = -1;
-    HeapMapping mapping;
-    bool mapped = false;
+    Entry gone;  // closed and unmapped after the lock; its heap's proxy may go with it
     {
         std::lock_guard<std::mutex> g(t.lock);
-        auto m = t.memories.find(proxy);
-        if (m != t.memories.end()) {
-            heap = std::move(m->second.heap);
-            t.memories.erase(m);
-        }
-        auto h = t.heaps.find(proxy);
-        if (h != t.heaps.end()) {
-            fd = h->second.fd;
-            mapped = h->second.mapped;
-            mapping = h->second.mapping;
-            t.heaps.erase(h);
-        }
+        auto it = t.entries.find(proxy);
+        if (it == t.entries.end()) return;
+        gone = t.release(it);
     }
-    if (fd >= 0) close(fd);
-    if (mapped) {
-        munmap(mapping.base, mapping.size);
-        close(mapping.fd);
+    if (gone.fd >= 0) close(gone.fd);
+    if (gone.mapped) {
+        munmap(gone.mapping.base, gone.mapping.size);
+        close(gone.mapping.fd);
     }
 }
 
@@ -149,6 +183,20 @@ void handoverForkUnlock() {
     table().lock.unlock();
     heapCacheForkUnlock();
 }
+
+// Whether the receiver may map `heap` as it says: a MemoryHeapBase checked
+// its file once, another heap's is checked here.
+struct HeapAccess {
+    static bool inFile(IMemoryHeap* heap, int fd, uint64_t size, uint64_t offset) {
+        auto* base = dynamic_cast<MemoryHeapBase*>(heap);
+        if (base != nullptr && base->mInFile && base->mFd == fd && base->mSize == size &&
+            uint64_t(base->mOffset) == offset)
+            return true;
+        struct stat st;
+        return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+               uint64_t(st.st_size) >= offset && uint64_t(st.st_size) - offset >= size;
+    }
+};
 
 bool describeBlock(IBinder* local, BlockOfHeap* out) {
     auto* mem = dynamic_cast<IMemory*>(local);
@@ -163,7 +211,7 @@ bool describeBlock(IBinder* local, BlockOfHeap* out) {
     off_t heapOffset = heap->getOffset();
     if (fd < 0 || offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize ||
         uint64_t(offset) > heapSize || size > heapSize - uint64_t(offset) || heapOffset < 0 ||
-        heapOffset % 4096 != 0)
+        heapOffset % 4096 != 0 || !HeapAccess::inFile(heap.get(), fd, heapSize, uint64_t(heapOffset)))
         return false;
     out->heap = heapBinder;
     out->fd = fd;
@@ -177,8 +225,27 @@ bool describeBlock(IBinder* local, BlockOfHeap* out) {
 
 void acceptBlock(IBinder* block, const sp<IBinder>& heap, int fd, const HeapLayout& layout,
                  uint64_t offset, uint64_t size) {
-    noteHeap(heap.get(), fd, layout);
-    noteMemory(block, heap, offset, size);
+    Table& t = table();
+    sp<IBinder> old;  // dropped after the lock
+    if (heap == nullptr || heap.get() == block) {  // a heap would hold itself
+        close(fd);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        Entry& h = t.at(heap.get());
+        h.heap = true;
+        if (!h.mapped && h.fd < 0) {
+            h.fd = std::exchange(fd, -1);
+            h.layout = layout;
+        }
+        Entry& m = t.at(block);
+        m.memory = true;
+        old = std::exchange(m.memoryHeap, heap);
+        m.offset = offset;
+        m.size = size;
+    }
+    if (fd >= 0) close(fd);  // one is kept, or the heap is mapped already
 }
 
 }  // namespace transport

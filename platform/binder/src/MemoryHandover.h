@@ -30,18 +30,22 @@ struct HeapMapping {
     HeapLayout layout;
 };
 
-// Keeps `fd` (owned) for `heap` unless one is kept or the heap is mapped.
-void noteHeap(IBinder* heap, int fd, const HeapLayout& layout);
-// The kept descriptor (now the caller's) and layout; false when none.
-bool takeHeap(IBinder* heap, int* fd, HeapLayout* layout);
-// The mapping of `heap`, made by an earlier proxy of it; false when none.
-bool findMapping(IBinder* heap, HeapMapping* out);
+// What is known here to map `heap`: its mapping, made by an earlier proxy
+// of it (kMapped, in `*mapping`), or the descriptor handed over with one of
+// its blocks (kHanded: `*fd` is now the caller's, with the layout its owner
+// vouched for).
+enum class HeapKnown { kNothing, kMapped, kHanded };
+HeapKnown findHeap(IBinder* heap, HeapMapping* mapping, int* fd, HeapLayout* layout);
 // Hands over a mapping of `heap` (its memory and descriptor now kept here
 // until the heap's proxy goes); false when one is kept already, and `m`
 // stays the caller's.
 bool adoptMapping(IBinder* heap, const HeapMapping& m);
 
-void noteMemory(IBinder* memory, const sp<IBinder>& heap, uint64_t offset, uint64_t size);
+// The mapping of `heap`, made now from the descriptor handed over with one
+// of its blocks when it has none yet; false when neither is here (or it
+// cannot be mapped).
+bool mapHandedHeap(IBinder* heap, HeapMapping* out);
+
 bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* size);
 
 // A proxy is gone: drops its entries, and unmaps a heap's mapping.
@@ -54,7 +58,9 @@ void heapCacheForkLock();  // of IMemory
 void heapCacheForkUnlock();
 
 // The frame conversion's hook. A local object that is a block of one of our
-// heaps, with what the receiver needs to map the heap itself.
+// heaps, with what the receiver needs to map the heap itself: only a heap
+// whose layout lies inside its file (checked once for a MemoryHeapBase),
+// since the receiver maps it as told.
 struct BlockOfHeap {
     sp<IBinder> heap;
     int fd = -1;  // the heap's, not owned

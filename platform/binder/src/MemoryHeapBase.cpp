@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,6 +29,7 @@ MemoryHeapBase::MemoryHeapBase(size_t size, uint32_t flags, const char* name) : 
         if (fd >= 0) close(fd);
         return;
     }
+    mInFile = true;
     mapFd(fd, size, 0);
 }
 
@@ -35,6 +37,11 @@ MemoryHeapBase::MemoryHeapBase(int fd, size_t size, uint32_t flags, off_t offset
     : mFlags(flags) {
     int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) return;
+    // Checked once here: its blocks then go to other processes with a
+    // layout they need not check themselves.
+    struct stat st;
+    mInFile = offset >= 0 && fstat(own, &st) == 0 && S_ISREG(st.st_mode) &&
+              st.st_size >= offset && uint64_t(st.st_size - offset) >= size;
     mapFd(own, size, offset);
 }
 

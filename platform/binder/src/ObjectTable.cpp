@@ -22,36 +22,74 @@ sp<IBinder> ObjectTable::context() const {
     return mContext;
 }
 
+namespace {
+// Slots at zero kept per object for the peers' next references.
+constexpr size_t kKeptSlots = 4;
+}  // namespace
+
+const ObjectTable::Held* ObjectTable::Entry::held(const std::string& peer) const {
+    for (const Held& h : refs)
+        if (h.count > 0 && h.peer == peer) return &h;
+    return nullptr;
+}
+
+ObjectTable::Held& ObjectTable::Entry::slot(const std::string& peer) {
+    Held* free = nullptr;
+    for (Held& h : refs) {
+        if (h.peer == peer) return h;
+        if (h.count == 0 && free == nullptr) free = &h;
+    }
+    if (free == nullptr) {
+        refs.emplace_back();
+        free = &refs.back();
+    }
+    free->peer = peer;  // reuses the slot's storage
+    return *free;
+}
+
+void ObjectTable::Entry::gone(Held& h) {
+    --holders;
+    if (refs.size() > kKeptSlots) {
+        std::swap(h, refs.back());
+        refs.pop_back();
+    }
+}
+
 uint64_t ObjectTable::exportFor(IBinder* local, const std::string& peer) {
-    std::vector<sp<IBinder>> release;  // dropped after the lock
+    sp<IBinder> live, stale;  // dropped after the lock
+    std::vector<sp<IBinder>> release;
     std::lock_guard<std::mutex> g(mLock);
     if (local == mContext.get()) return 0;
+    Entry* e = nullptr;
+    uint64_t id = 0;
     auto it = mIds.find(local);
     if (it != mIds.end()) {
         // The caller holds `local`; an entry that cannot be promoted belonged
         // to an earlier object at the same address.
-        Entry& e = mEntries[it->second];
-        sp<IBinder> live = e.strong != nullptr ? e.strong : e.weak.promote();
+        auto en = mEntries.find(it->second);
+        if (en != mEntries.end())
+            live = en->second.strong != nullptr ? en->second.strong : en->second.weak.promote();
         if (live.get() != local) {
-            release.push_back(std::move(e.strong));
-            mEntries.erase(it->second);
+            if (en != mEntries.end()) {
+                stale = std::move(en->second.strong);
+                mEntries.erase(en);
+            }
             mIds.erase(it);
-            it = mIds.end();
+        } else {
+            id = it->second;
+            e = &en->second;
         }
-        release.push_back(std::move(live));
     }
-    uint64_t id;
-    if (it != mIds.end()) {
-        id = it->second;
-    } else {
+    if (e == nullptr) {
         if (mEntries.size() >= mSweepAt) sweepLocked(&release);
         id = newIdLocked();
         mIds[local] = id;
-        mEntries[id].weak = local;
+        e = &mEntries[id];
+        e->weak = local;
     }
-    Entry& e = mEntries[id];
-    if (e.strong == nullptr) e.strong = local;
-    e.refs[peer]++;
+    if (e->strong == nullptr) e->strong = local;
+    Held& h = e->slot(peer);
+    if (h.count++ == 0) ++e->holders;
     return id;
 }
 
@@ -62,11 +100,11 @@ bool ObjectTable::acquire(uint64_t id, const std::string& peer) {
     if (it == mEntries.end()) return false;
     Entry& e = it->second;
     live = e.strong != nullptr ? e.strong : e.weak.promote();
-    auto r = e.refs.find(peer);
-    uint32_t held = r == e.refs.end() ? 0 : r->second;
-    if (live == nullptr || held >= kMaxRefsPerPeer) return false;
+    if (live == nullptr) return false;
+    Held& h = e.slot(peer);
+    if (h.count >= kMaxRefsPerPeer) return false;
     e.strong = live;
-    e.refs[peer] = held + 1;
+    if (h.count++ == 0) ++e.holders;
     return true;
 }
 
@@ -75,15 +113,17 @@ void ObjectTable::drop(uint64_t id, const std::string& peer, uint32_t count) {
     std::lock_guard<std::mutex> g(mLock);
     auto it = mEntries.find(id);
     if (it == mEntries.end()) return;
-    auto r = it->second.refs.find(peer);
-    if (r == it->second.refs.end()) return;
-    if (r->second <= count) {
-        it->second.refs.erase(r);
+    Entry& e = it->second;
+    Held* h = e.held(peer);
+    if (h == nullptr) return;
+    if (h->count <= count) {
+        h->count = 0;
+        e.gone(*h);
         mDropped.fetch_add(1);
     } else {
-        r->second -= count;
+        h->count -= count;
     }
-    if (it->second.refs.empty()) dropped = std::move(it->second.strong);
+    if (e.holders == 0) dropped = std::move(e.strong);
 }
 
 void ObjectTable::dropPeer(const std::string& peer) {
@@ -91,9 +131,12 @@ void ObjectTable::dropPeer(const std::string& peer) {
     std::lock_guard<std::mutex> g(mLock);
     mDropped.fetch_add(1);
     for (auto& entry : mEntries) {
-        if (entry.second.refs.erase(peer) == 0) continue;
-        if (entry.second.refs.empty() && entry.second.strong != nullptr)
-            released.push_back(std::move(entry.second.strong));
+        Entry& e = entry.second;
+        Held* h = e.held(peer);
+        if (h == nullptr) continue;
+        h->count = 0;
+        e.gone(*h);
+        if (e.holders == 0 && e.strong != nullptr) released.push_back(std::move(e.strong));
     }
 }
 
@@ -109,7 +152,7 @@ sp<IBinder> ObjectTable::lookupHeld(uint64_t id, const std::string& peer) const 
     std::lock_guard<std::mutex> g(mLock);
     if (id == 0) return mContext;
     auto it = mEntries.find(id);
-    if (it == mEntries.end() || it->second.refs.count(peer) == 0) return nullptr;
+    if (it == mEntries.end() || it->second.held(peer) == nullptr) return nullptr;
     return it->second.strong;
 }
 

@@ -44,10 +44,28 @@ public:
     uint64_t generation() const { return mDropped.load(std::memory_order_acquire); }
 
 private:
+    // A peer's references on one object.
+    struct Held {
+        std::string peer;  // its endpoint
+        uint32_t count = 0;
+    };
+    // Few peers hold one object: a short list, searched by name. A slot at
+    // zero is kept for the peer's next reference (while the list is short).
     struct Entry {
         wp<IBinder> weak;
         sp<IBinder> strong;
-        std::unordered_map<std::string, uint32_t> refs;  // per peer endpoint
+        std::vector<Held> refs;
+        uint32_t holders = 0;  // slots above zero
+
+        // The peer's slot above zero, else null.
+        const Held* held(const std::string& peer) const;
+        Held* held(const std::string& peer) {
+            return const_cast<Held*>(static_cast<const Entry*>(this)->held(peer));
+        }
+        // The peer's slot, made (or a slot at zero taken) when it has none.
+        Held& slot(const std::string& peer);
+        // `h` went back to zero.
+        void gone(Held& h);
     };
     uint64_t newIdLocked();
     void sweepLocked(std::vector<sp<IBinder>>* release);

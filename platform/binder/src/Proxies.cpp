@@ -16,14 +16,19 @@ sp<IBinder> Proxies::contextProxy() {
     return mContext;
 }
 
-sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty, status_t* st) {
+namespace {
+// Nodes of the proxy map kept for reuse.
+constexpr size_t kSpareNodes = 16;
+}  // namespace
+
+sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty, status_t* st,
+                         bool* watched) {
     *st = OK;
     if (owner == kContextName && id == 0) return contextProxy();
     sp<BpBinder> bp;
     {
         std::lock_guard<std::mutex> g(mLock);
-        auto key = std::make_pair(owner, id);
-        auto it = mProxies.find(key);
+        auto it = mProxies.find(Lookup(owner, id));
         if (it != mProxies.end()) bp = it->second.promote();
         if (bp != nullptr) {
             if (firstParty) bp->mWireRefs++;
@@ -31,11 +36,27 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
         }
         bp = new BpBinder(owner, id);
         if (firstParty) bp->mWireRefs = 1;
-        mProxies[key] = bp;
+        if (it != mProxies.end()) {
+            it->second = bp;  // the gone proxy's own is on its way out
+        } else if (!mSpare.empty()) {
+            Map::node_type node = std::move(mSpare.back());
+            mSpare.pop_back();
+            node.key().first = owner;  // in the node's storage
+            node.key().second = id;
+            node.mapped() = bp;
+            mProxies.insert(std::move(node));
+        } else {
+            mProxies.emplace(Key(owner, id), bp);
+        }
     }
     bool alive;
     if (firstParty) {
-        alive = mRt.sessions().watch(owner) != nullptr;
+        if (watched != nullptr && *watched) {
+            alive = true;
+        } else {
+            alive = mRt.sessions().watch(owner) != nullptr;
+            if (watched != nullptr) *watched = alive;
+        }
     } else {
         Sessions::Acquire r = mRt.sessions().postAcquire(owner, id);
         alive = r == Sessions::Acquire::kSent;
@@ -61,8 +82,14 @@ void Proxies::destroyed(BpBinder* proxy) {
     uint32_t count = 0;
     {
         std::lock_guard<std::mutex> g(mLock);
-        auto it = mProxies.find(std::make_pair(proxy->mOwner, proxy->mId));
-        if (it != mProxies.end() && it->second.unsafe_get() == proxy) mProxies.erase(it);
+        auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
+        if (it != mProxies.end() && it->second.unsafe_get() == proxy) {
+            Map::node_type node = mProxies.extract(it);
+            if (mSpare.size() < kSpareNodes) {
+                node.mapped().clear();
+                mSpare.push_back(std::move(node));
+            }
+        }
         count = proxy->mWireRefs;
         proxy->mWireRefs = 0;
     }
@@ -73,7 +100,7 @@ void Proxies::refused(const std::string& owner, uint64_t id) {
     sp<BpBinder> bp;
     {
         std::lock_guard<std::mutex> g(mLock);
-        auto it = mProxies.find(std::make_pair(owner, id));
+        auto it = mProxies.find(Lookup(owner, id));
         if (it != mProxies.end()) bp = it->second.promote();
         if (bp != nullptr && bp->mWireRefs > 0) bp->mWireRefs--;
     }
@@ -86,7 +113,7 @@ void Proxies::ownerGone(const std::string& owner) {
     {
         std::lock_guard<std::mutex> g(mLock);
         if (owner == kContextName) context = mContext;
-        for (auto it = mProxies.lower_bound(std::make_pair(owner, uint64_t(0)));
+        for (auto it = mProxies.lower_bound(Lookup(owner, 0));
              it != mProxies.end() && it->first.first == owner; ++it) {
             sp<BpBinder> bp = it->second.promote();
             if (bp != nullptr) {

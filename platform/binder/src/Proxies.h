@@ -9,7 +9,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <binder/BpBinder.h>
 
@@ -28,8 +30,10 @@ public:
     // owner and handed us a reference with it. A third party's takes its own
     // reference; a thread that may wait (not a pool thread) waits for the
     // answer. *st is NO_MEMORY when too many acquires await their answer
-    // (no proxy then), else OK.
-    sp<IBinder> get(const std::string& owner, uint64_t id, bool firstParty, status_t* st);
+    // (no proxy then), else OK. `*watched`: the owner's watch was made for
+    // an earlier proxy of the same frame (set once it is).
+    sp<IBinder> get(const std::string& owner, uint64_t id, bool firstParty, status_t* st,
+                    bool* watched = nullptr);
     void destroyed(BpBinder* proxy);
     // The owner refused an acquire: the proxy is dead.
     void refused(const std::string& owner, uint64_t id);
@@ -37,10 +41,24 @@ public:
     void ownerGone(const std::string& owner);
 
 private:
+    using Key = std::pair<std::string, uint64_t>;
+    // Ordered by owner, then id; found by a view of the owner's name.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            std::string_view x(a.first), y(b.first);
+            return x < y || (x == y && a.second < b.second);
+        }
+    };
+    using Map = std::map<Key, wp<BpBinder>, KeyLess>;
+    using Lookup = std::pair<std::string_view, uint64_t>;
+
     Runtime& mRt;
     std::mutex mLock;  // the map and the proxies' mWireRefs; a leaf
     sp<BpBinder> mContext;
-    std::map<std::pair<std::string, uint64_t>, wp<BpBinder>> mProxies;
+    Map mProxies;
+    std::vector<Map::node_type> mSpare;  // nodes of gone proxies, for the next ones
 };
 
 }  // namespace transport

@@ -5,6 +5,10 @@
 
 namespace android {
 
+namespace transport {
+struct HeapAccess;
+}
+
 class MemoryHeapBase : public BnMemoryHeap {
 public:
     enum {
@@ -30,8 +34,11 @@ protected:
     ~MemoryHeapBase() override;
 
 private:
+    friend struct transport::HeapAccess;
+
     void mapFd(int fd, size_t size, off_t offset);
 
+    bool mInFile = false;  // [offset, offset + size) lies inside a regular file
     int mFd = -1;
     size_t mSize = 0;
     void* mBase = reinterpret_cast<void*>(-1);
