@@ -58,7 +58,8 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
     std::string self = mRt.endpoint().name();
     bool watched = false;
     // A record is its base, the owner's name and, for a block, its heap.
-    out->records.reserve(n * (kObjectRecordBase + ((self.size() + 3) & ~size_t(3)) + kMemoryRecordExtra));
+    size_t name = (self.size() + 3) & ~size_t(3);
+    out->records.reserve(n * (kObjectRecordBase + name + kMemoryRecordExtra));
     for (size_t i = 0; i < n; ++i) {
         const Parcel::Object& o = p.objectAt(i);
         WireObject w;

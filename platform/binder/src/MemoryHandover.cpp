@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <mutex>
-
-#include <binder/IMemory.h>
-
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include <binder/IMemory.h>
 #include <binder/MemoryHeapBase.h>
 
 #include "Frame.h"
@@ -57,7 +55,7 @@ struct Table {
         return entries.insert(std::move(node)).position->second;
     }
     // Takes the entry out; what it held is the caller's.
-    Entry release(Map::iterator it) {
+    Entry take(Map::iterator it) {
         Map::node_type node = entries.extract(it);
         Entry e = std::move(node.mapped());
         if (spare.size() < kSpareNodes) {
@@ -122,9 +120,9 @@ bool mapHandedHeap(IBinder* heap, HeapMapping* out) {
     // owner checked that): no fstat here.
     uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
     int prot = PROT_READ | ((layout.flags & IMemoryHeap::READ_ONLY) ? 0 : PROT_WRITE);
-    void* base = layout.size == 0 || layout.offset % page != 0
-                     ? MAP_FAILED
-                     : mmap(nullptr, size_t(layout.size), prot, MAP_SHARED, fd, off_t(layout.offset));
+    void* base = MAP_FAILED;
+    if (layout.size > 0 && layout.offset % page == 0)
+        base = mmap(nullptr, size_t(layout.size), prot, MAP_SHARED, fd, off_t(layout.offset));
     if (base == MAP_FAILED) {
         close(fd);
         return false;
@@ -165,7 +163,7 @@ void forgetHandover(IBinder* proxy) {
         std::lock_guard<std::mutex> g(t.lock);
         auto it = t.entries.find(proxy);
         if (it == t.entries.end()) return;
-        gone = t.release(it);
+        gone = t.take(it);
     }
     if (gone.fd >= 0) close(gone.fd);
     if (gone.mapped) {
@@ -211,7 +209,8 @@ bool describeBlock(IBinder* local, BlockOfHeap* out) {
     off_t heapOffset = heap->getOffset();
     if (fd < 0 || offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize ||
         uint64_t(offset) > heapSize || size > heapSize - uint64_t(offset) || heapOffset < 0 ||
-        heapOffset % 4096 != 0 || !HeapAccess::inFile(heap.get(), fd, heapSize, uint64_t(heapOffset)))
+        heapOffset % 4096 != 0 ||
+        !HeapAccess::inFile(heap.get(), fd, heapSize, uint64_t(heapOffset)))
         return false;
     out->heap = heapBinder;
     out->fd = fd;
