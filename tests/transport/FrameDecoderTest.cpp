@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,97 @@ TEST(FrameDecoder, FramesCutAnywhereComeOutWhole) {
         close(fdB);
         EXPECT_EQ(dec.buffered(), 0u);
     }
+}
+
+// In place, a frame without objects that lies whole in the stage is used
+// where it lies; any other goes to buffers of its own. Either way the frames
+// and their descriptors are the ones sent.
+TEST(FrameDecoder, FramesTakenInPlaceAreTheFramesSent) {
+    const Sample frames[] = {
+        sample(kFrameTransaction, 4, false),
+        sample(kFrameTransaction, 16, true),
+        sample(kFrameReply, 0, false),
+        sample(kFrameTransaction, 200 * 1024, false),  // beyond one receive chunk
+        sample(kFrameAcquire, 40, false),
+        sample(kFrameTransaction, 24, true),
+    };
+    std::vector<uint8_t> stream;
+    for (const auto& f : frames) stream.insert(stream.end(), f.bytes.begin(), f.bytes.end());
+
+    for (size_t chunk : {size_t(1), size_t(5), size_t(4096), stream.size()}) {
+        SCOPED_TRACE(chunk);
+        FrameDecoder dec;
+        int fdA = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        int fdB = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        dec.addFd(fdA);
+        dec.addFd(fdB);
+        size_t got = 0;
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            dec.feed(stream.data() + at, std::min(chunk, stream.size() - at));
+            Frame f;
+            FrameDecoder::Result r;
+            while ((r = dec.next(&f, true)) == FrameDecoder::kGotFrame) {
+                ASSERT_LT(got, std::size(frames));
+                const Sample& want = frames[got];
+                EXPECT_EQ(f.header.type, want.header.type) << got;
+                EXPECT_TRUE(std::vector<uint8_t>(f.bytes(), f.bytes() + f.size()) == want.data)
+                    << got;
+                // In place when it has no objects and came whole (fed at once).
+                bool inPlace = f.view != nullptr;
+                if (!want.objects.empty() || (chunk == 1 && !want.data.empty())) {
+                    EXPECT_FALSE(inPlace) << got;
+                } else if (chunk == stream.size()) {
+                    EXPECT_TRUE(inPlace) << got;
+                }
+                EXPECT_EQ(f.objects.size(), want.objects.size()) << got;
+                // Descriptors go to the frames that carry them, in order.
+                std::vector<int> fds;
+                if (got == 1) fds = {fdA};
+                if (got == 5) fds = {fdB};
+                EXPECT_EQ(f.fds, fds) << got;
+                ++got;
+                f = Frame();
+            }
+            ASSERT_EQ(r, FrameDecoder::kNeedMore);
+        }
+        EXPECT_EQ(got, std::size(frames));
+        EXPECT_EQ(dec.buffered(), 0u);
+        close(fdA);
+        close(fdB);
+    }
+}
+
+// A held frame's bytes stay where they lie while later reads come in, also
+// when those need a new stage; holds on different stages end in any order.
+TEST(FrameDecoder, HeldFramesKeepTheirBytesAcrossReads) {
+    const Sample first = sample(kFrameTransaction, 100, false);
+    const Sample second = sample(kFrameReply, 300, false);
+    const Sample filler = sample(kFrameTransaction, 3000, false);
+    FrameDecoder dec;
+    auto takeInPlace = [&dec](const Sample& s) {
+        dec.feed(s.bytes.data(), s.bytes.size());
+        Frame f;
+        EXPECT_EQ(dec.next(&f, true), FrameDecoder::kGotFrame);
+        EXPECT_NE(f.view, nullptr);
+        EXPECT_TRUE(std::vector<uint8_t>(f.bytes(), f.bytes() + f.size()) == s.data);
+        return f.view;
+    };
+    auto fill = [&](int frames) {
+        for (int i = 0; i < frames; ++i) takeInPlace(filler);
+    };
+    const uint8_t* a = takeInPlace(first);
+    const uint8_t* holdA = dec.hold();
+    fill(12);  // 36 KiB: past any stage the first read made
+    const uint8_t* b = takeInPlace(second);
+    const uint8_t* holdB = dec.hold();
+    fill(12);
+    EXPECT_TRUE(std::vector<uint8_t>(a, a + first.data.size()) == first.data);
+    dec.release(holdA);
+    fill(12);
+    EXPECT_TRUE(std::vector<uint8_t>(b, b + second.data.size()) == second.data);
+    dec.release(holdB);
+    fill(12);  // the stage is used over again
+    EXPECT_EQ(dec.buffered(), 0u);
 }
 
 TEST(FrameDecoder, AFrameWithoutItsDescriptorsIsBad) {

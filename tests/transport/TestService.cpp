@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <binder/IPCThreadState.h>
 #include <binder/IServiceManager.h>
@@ -114,6 +115,34 @@ protected:
                 std::lock_guard<std::mutex> g(mLock);
                 reply->writeInt32(mInOrder);
                 return reply->writeInt32(mOutOfOrder);
+            }
+            case CALL_KEPT_ECHO: {
+                sp<IBinder> kept;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    kept = mKept;
+                }
+                int32_t n = data.readInt32();
+                int32_t len = data.readInt32();
+                if (kept == nullptr || n < 0 || len < 0) return BAD_VALUE;
+                std::vector<uint8_t> bytes(size_t(len), 0xc3);
+                for (int32_t i = 0; i < n; ++i) {
+                    Parcel d, r;
+                    d.write(bytes.data(), bytes.size());
+                    status_t st = kept->transact(CB_ECHO, d, &r);
+                    if (st != OK) return st;
+                    if (r.dataSize() != d.dataSize()) return BAD_VALUE;
+                }
+                return reply->appendFrom(&data, 0, data.dataSize());
+            }
+            case GROW_BUMP: {
+                auto& own = const_cast<Parcel&>(data);
+                own.setDataPosition(own.dataSize());
+                own.writeInt32(77);
+                own.setDataPosition(0);
+                int32_t v = own.readInt32();
+                if (own.readInt32() == 77 && v >= 0) ++mBumps;
+                return OK;
             }
             case READ_FD: {
                 int fd = data.readFileDescriptor();

@@ -35,11 +35,16 @@ enum Code : uint32_t {
     IN_ORDER,       // replies how many SLOW_IN_ORDER came in order, and how many not
     SHM_HEAP,       // IMemory: its heap through getMemory; replies int64 pointer - base,
                     // uint64 heap size, uint32 heap flags
+    CALL_KEPT_ECHO, // int32 n, int32 len, bytes: n CB_ECHO calls of len bytes to the held
+                    // binder, then replies the request
+    GROW_BUMP,      // int32 v (sent one-way): writes 77 past the end of its own request,
+                    // counts a bump when it reads back v and 77
 };
 
 enum CallbackCode : uint32_t {
     CB_ADD = 100,   // int32 n: replies n + 1000
     CB_EVENT = 101, // one-way
+    CB_ECHO = 102,  // replies the request
 };
 
 extern const char* const kServiceName;

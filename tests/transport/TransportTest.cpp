@@ -52,6 +52,7 @@ protected:
             ++events;
             return OK;
         }
+        if (code == CB_ECHO) return reply->appendFrom(&data, 0, data.dataSize());
         return BBinder::onTransact(code, data, reply, flags);
     }
 
@@ -266,6 +267,47 @@ TEST_F(TransportTest, NestedCallbackRunsOnTheWaitingThread) {
     ASSERT_EQ(call(CALL_BACK, data, &reply), OK);
     EXPECT_EQ(reply.readInt32(), 7 + 1000 + 1);
     EXPECT_TRUE(pthread_equal(cb->ranOn.load(), pthread_self()));
+}
+
+// A small request is used by the service where it was read; the replies of
+// its calls back to us come in on the same connection meanwhile, also more
+// than one read's room.
+TEST_F(TransportTest, ARequestKeepsItsBytesWhileItsServiceCallsBackOnItsConnection) {
+    sp<Callback> cb = new Callback;
+    {
+        Parcel data, reply;
+        data.writeStrongBinder(cb);
+        ASSERT_EQ(call(KEEP, data, &reply), OK);
+    }
+    struct Row {
+        int32_t callbacks;
+        int32_t callbackBytes;
+        size_t requestBytes;
+    };
+    for (const Row& row : {Row{1, 4, 24}, Row{9, 5000, 700}, Row{3, 12000, 3000}}) {
+        SCOPED_TRACE(row.callbacks);
+        Parcel data, reply;
+        data.writeInt32(row.callbacks);
+        data.writeInt32(row.callbackBytes);
+        std::vector<uint8_t> bytes(row.requestBytes);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + row.callbacks);
+        data.write(bytes.data(), bytes.size());
+        ASSERT_EQ(call(CALL_KEPT_ECHO, data, &reply), OK);
+        ASSERT_EQ(reply.dataSize(), data.dataSize());
+        EXPECT_EQ(memcmp(reply.data(), data.data(), data.dataSize()), 0);
+    }
+}
+
+// A stub that writes past the end of its request gets a copy of its own; the
+// frames read behind it are untouched.
+TEST_F(TransportTest, AStubGrowingItsRequestDisturbsNoLaterCall) {
+    constexpr int32_t kCalls = 64;
+    for (int32_t i = 0; i < kCalls; ++i) {
+        Parcel data;
+        data.writeInt32(i);
+        ASSERT_EQ(call(GROW_BUMP, data, nullptr, IBinder::FLAG_ONEWAY), OK);
+    }
+    EXPECT_EQ(callInt(BUMPS, 0), kCalls);
 }
 
 // Child without a pool: the service calls it back while serving its call, and

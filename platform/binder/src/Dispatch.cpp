@@ -139,6 +139,16 @@ sp<IBinder> Dispatch::lookupTarget(Link& l, uint64_t id) {
     return b;
 }
 
+// Held by l.serving: valid until the pool thread lets it go after the read's
+// frames, as long as nothing else looks up a target on l meanwhile (a one-way
+// call's object cannot call back over l).
+IBinder* Dispatch::servingTarget(Link& l, uint64_t id) {
+    if (l.serving != nullptr && l.heldId == id && l.heldGen == mRt.objects().generation())
+        return l.serving.get();
+    l.serving = lookupTarget(l, id);
+    return l.serving.get();
+}
+
 bool Dispatch::handle(Link& l, Frame& f, bool pool) {
     switch (f.header.type) {
         case kFrameTransaction:
@@ -158,7 +168,14 @@ bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {
     const FrameHeader& h = f.header;
     bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
     // Only what the peer holds a reference to (or the context object).
-    sp<IBinder> target = lookupTarget(l, h.target);
+    sp<IBinder> held;
+    IBinder* target;
+    if (oneway && pool) {
+        target = servingTarget(l, h.target);
+    } else {
+        held = lookupTarget(l, h.target);
+        target = held.get();
+    }
     Parcel data;
     status_t st = mRt.marshal().unflatten(f, l.peer, &data);
     if (st == NO_MEMORY) {

@@ -147,18 +147,22 @@ FrameDecoder::~FrameDecoder() {
     for (int fd : mFds) close(fd);
 }
 
+// A held stage is neither rewound nor compacted: what does not fit after its
+// end goes to a new stage, and the old one is kept while held.
 uint8_t* FrameDecoder::reserve(size_t min, size_t* avail) {
-    if (mStart == mEnd) {
+    if (mStart == mEnd && mHolds == 0) {
         mStart = mEnd = 0;
     }
     if (mCap - mEnd < min) {
         size_t live = mEnd - mStart;
-        if (mStart > 0 && mCap - live >= min) {
+        if (mHolds == 0 && mStart > 0 && mCap - live >= min) {
             memmove(mBuf.get(), mBuf.get() + mStart, live);
         } else {
-            size_t cap = std::max(mCap * 2, live + min);
+            size_t cap = std::max(mHolds > 0 ? mCap : mCap * 2, live + min);
             std::unique_ptr<uint8_t[]> grown(new uint8_t[cap]);
             if (live > 0) memcpy(grown.get(), mBuf.get() + mStart, live);
+            if (mHolds > 0) mKept.emplace_back(std::move(mBuf), mHolds);
+            mHolds = 0;
             mBuf = std::move(grown);
             mCap = cap;
         }
@@ -167,6 +171,14 @@ uint8_t* FrameDecoder::reserve(size_t min, size_t* avail) {
     }
     *avail = mCap - mEnd;
     return mBuf.get() + mEnd;
+}
+
+void FrameDecoder::releaseKept(const uint8_t* token) {
+    for (auto it = mKept.begin(); it != mKept.end(); ++it) {
+        if (it->first.get() != token) continue;
+        if (--it->second == 0) mKept.erase(it);
+        return;
+    }
 }
 
 void FrameDecoder::commit(size_t n) { mEnd += n; }
@@ -243,10 +255,26 @@ size_t FrameDecoder::stageWant(size_t chunk) const {
     return sizeof(FrameHeader) - staged;
 }
 
-FrameDecoder::Result FrameDecoder::next(Frame* out) {
+FrameDecoder::Result FrameDecoder::next(Frame* out, bool inPlace) {
     if (mFailed) return kBad;
     if (!mInFrame) {
-        if (mEnd - mStart < sizeof(FrameHeader)) return kNeedMore;
+        size_t staged = mEnd - mStart;
+        if (staged < sizeof(FrameHeader)) return kNeedMore;
+        if (inPlace) {
+            // A frame without objects or descriptors that lies whole in the
+            // stage is used where it lies (validHeader's checks for it).
+            uint8_t* at = mBuf.get() + mStart;
+            FrameHeader& h = out->header;
+            memcpy(&h, at, sizeof h);
+            if (h.magic == kFrameMagic && h.type >= kFrameHello && h.type <= kFrameRelease &&
+                (h.objCount | h.objBytes | h.fdCount) == 0 && h.dataLen <= kMaxFrameData &&
+                h.dataLen <= staged - sizeof h) {
+                out->view = at + sizeof h;
+                mStart += sizeof h + h.dataLen;
+                mLastBody = h.dataLen;
+                return kGotFrame;
+            }
+        }
         if (!startFrame()) {
             mFailed = true;
             return kBad;

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/types.h>
 #include <sys/uio.h>
+#include <utility>
 #include <vector>
 
 #include "Buffer.h"
@@ -98,12 +99,18 @@ void encodeObject(const WireObject& obj, std::vector<uint8_t>* out);
 bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
                    std::vector<WireObject>* out);
 
-// A complete frame as received.
+// A complete frame as received. Its parcel bytes are `data`, or, for a frame
+// taken in place, `view` (header.dataLen bytes in the decoder's stage, the
+// consumer's to read and write while they stay there).
 struct Frame {
     FrameHeader header{};
     ByteBuffer data;
+    uint8_t* view = nullptr;
     std::vector<WireObject> objects;
     std::vector<int> fds;  // owned: closed by the consumer
+
+    uint8_t* bytes() { return view != nullptr ? view : data.data(); }
+    size_t size() const { return view != nullptr ? header.dataLen : data.size(); }
 };
 
 // Reassembles frames from a byte stream and the descriptors that arrived
@@ -127,7 +134,24 @@ public:
     // Convenience for byte feeds (tests, fuzzing).
     void feed(const uint8_t* p, size_t n);
 
-    Result next(Frame* out);
+    // The next frame into a fresh `out`. With `inPlace`, a frame without
+    // objects that lies whole in the stage is not copied: out->view points
+    // at its bytes, which stay where they are until the next reserve() or,
+    // while held (hold()), until the hold is released.
+    Result next(Frame* out, bool inPlace = false);
+    // Keeps the bytes of the frames taken so far where they are, also across
+    // reads, until release(token): a read that finds no room moves on to a
+    // new stage and keeps the old one while it is held.
+    const uint8_t* hold() {
+        ++mHolds;
+        return mBuf.get();
+    }
+    void release(const uint8_t* token) {
+        if (token == mBuf.get())
+            --mHolds;
+        else
+            releaseKept(token);
+    }
     bool failed() const { return mFailed; }
     // Why it failed, when it says more than "malformed"; else null.
     const char* error() const { return mError; }
@@ -150,9 +174,13 @@ public:
 private:
     bool startFrame();
     void takeStaged();
+    void releaseKept(const uint8_t* token);
 
     std::unique_ptr<uint8_t[]> mBuf;
     size_t mCap = 0;
+    size_t mHolds = 0;  // on mBuf
+    // Earlier stages still held, with their counts of holds.
+    std::vector<std::pair<std::unique_ptr<uint8_t[]>, size_t>> mKept;
     size_t mStart = 0;
     size_t mEnd = 0;
     std::vector<int> mFds;

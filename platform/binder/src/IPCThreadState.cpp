@@ -10,17 +10,22 @@ namespace android {
 namespace {
 pthread_key_t gKey;
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
+// The thread's state, as its key holds it; trivially destructible, so it is
+// readable until the thread's very end (the key's destructor clears it).
+thread_local IPCThreadState* tSelf = nullptr;
 }  // namespace
 
 void IPCThreadState::makeKey() { pthread_key_create(&gKey, &IPCThreadState::threadDestructor); }
 
 IPCThreadState* IPCThreadState::self() {
+    if (IPCThreadState* st = tSelf) return st;
     pthread_once(&gKeyOnce, &IPCThreadState::makeKey);
     auto* st = static_cast<IPCThreadState*>(pthread_getspecific(gKey));
     if (st == nullptr) {
         st = new IPCThreadState();
         pthread_setspecific(gKey, st);
     }
+    tSelf = st;
     return st;
 }
 
@@ -30,6 +35,7 @@ IPCThreadState* IPCThreadState::selfOrNull() {
 }
 
 void IPCThreadState::threadDestructor(void* st) {
+    tSelf = nullptr;
     delete static_cast<IPCThreadState*>(st);
 }
 

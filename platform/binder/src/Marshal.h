@@ -36,7 +36,8 @@ public:
     // cannot be watched (it would not release what we export to it).
     status_t flatten(const Parcel& p, const std::string& recipient, Outgoing* out);
     // NO_MEMORY when a third party's binder cannot take its reference now
-    // (too many acquires await their answer). Takes the frame's data.
+    // (too many acquires await their answer). Takes the frame's data; a
+    // frame taken in place lends it (the parcel must go before its bytes).
     status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
     // Takes back the references a frame flattened for `recipient` would
     // have given it (the frame was not sent).

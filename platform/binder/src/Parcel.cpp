@@ -36,8 +36,8 @@ void storeInt32(uint8_t* p, int32_t v) { memcpy(p, &v, sizeof v); }
 Parcel::Parcel() = default;
 
 Parcel::~Parcel() {
-    closeOwnedFds();
-    releaseData();
+    if (!mObjects.empty()) closeOwnedFds();
+    if (mData != nullptr) releaseData();
 }
 
 const uint8_t* Parcel::data() const { return mData; }
@@ -47,19 +47,23 @@ size_t Parcel::dataPosition() const { return mDataPos; }
 size_t Parcel::dataCapacity() const { return mDataCapacity; }
 
 void Parcel::releaseData() {
-    transport::freeBuffer(mData, mDataCapacity);
+    if (!mBorrowed) transport::freeBuffer(mData, mDataCapacity);
+    mBorrowed = false;
     mData = nullptr;
     mDataSize = 0;
     mDataCapacity = 0;
 }
 
 bool Parcel::reserveData(size_t size) {
-    if (size <= mDataCapacity) return true;
+    if (size <= mDataCapacity && !mBorrowed) return true;
     size_t cap = 0;
     uint8_t* p = transport::allocBuffer(size, &cap);
     if (p == nullptr) return false;
-    if (mDataSize > 0) memcpy(p, mData, mDataSize);
-    transport::freeBuffer(mData, mDataCapacity);
+    // Borrowed bytes are copied to be ours, also when the size shrinks.
+    const size_t keep = mDataSize < size ? mDataSize : size;
+    if (keep > 0) memcpy(p, mData, keep);
+    if (!mBorrowed) transport::freeBuffer(mData, mDataCapacity);
+    mBorrowed = false;
     mData = p;
     mDataCapacity = cap;
     return true;
@@ -83,9 +87,11 @@ status_t Parcel::setDataCapacity(size_t size) {
 }
 
 void Parcel::freeData() {
-    closeOwnedFds();
-    mObjects.clear();
-    releaseData();
+    if (!mObjects.empty()) {
+        closeOwnedFds();
+        mObjects.clear();
+    }
+    if (mData != nullptr) releaseData();
     mDataPos = 0;
     mError = NO_ERROR;
 }
@@ -525,6 +531,18 @@ status_t Parcel::setIpcData(const uint8_t* data, size_t len, std::vector<Object>
     if (len > 0) memcpy(mData, data, len);
     mDataSize = len;
     mObjects = std::move(objects);
+    return NO_ERROR;
+}
+
+status_t Parcel::borrowIpcData(uint8_t* data, size_t len) {
+    if (mData != nullptr || !mObjects.empty()) freeData();
+    mDataPos = 0;
+    mError = NO_ERROR;
+    if (len > kMaxDataSize || (len != 0 && data == nullptr)) return BAD_VALUE;
+    mData = data;
+    mDataSize = len;
+    mDataCapacity = len;
+    mBorrowed = data != nullptr;
     return NO_ERROR;
 }
 

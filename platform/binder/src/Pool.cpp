@@ -646,10 +646,10 @@ void Pool::dropServer(ServerConn* c) {
 
 bool Pool::helloFrom(ServerConn* c, Frame& f) {
     const FrameHeader& h = f.header;
-    if (h.type != kFrameHello || h.objCount != 0 ||
-        !validEndpointName(reinterpret_cast<const char*>(f.data.data()), f.data.size()))
+    const char* name = reinterpret_cast<const char*>(f.bytes());
+    if (h.type != kFrameHello || h.objCount != 0 || !validEndpointName(name, f.size()))
         return false;
-    std::string claimed(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+    std::string claimed(name, f.size());
     if (!mRt.endpoint().claimHolds(claimed, c->pid, c->uid)) {
         lumo::logPrint(ANDROID_LOG_WARN, kTag, "pid %d uid %u is not endpoint %s; refused",
                        static_cast<int>(c->pid), static_cast<unsigned>(c->uid), claimed.c_str());
@@ -675,13 +675,22 @@ void Pool::serve(ServerConn* c) {
         bool eof = n <= 0;
         for (;;) {
             if (mStopping.load()) return;  // left disarmed: nothing more is delivered
+            // Small frames are used where they lie in the stage, which stays
+            // there while the frame is handled (a call back to the peer
+            // reads this connection meanwhile).
             Frame f;
-            FrameDecoder::Result r = c->dec.next(&f);
+            FrameDecoder::Result r = c->dec.next(&f, true);
             if (r == FrameDecoder::kNeedMore) break;
             c->frames++;
-            bool ok = r != FrameDecoder::kBad &&
-                      (c->hello ? mRt.dispatch().handle(*c, f, true) : helloFrom(c, f));
-            closeAll(f.fds);
+            bool ok = false;
+            if (r != FrameDecoder::kBad && !c->hello) {
+                ok = helloFrom(c, f);
+            } else if (r != FrameDecoder::kBad) {
+                const uint8_t* held = c->dec.hold();
+                ok = mRt.dispatch().handle(*c, f, true);
+                c->dec.release(held);
+            }
+            if (!f.fds.empty()) closeAll(f.fds);
             if (!ok) {
                 const char* why = c->dec.error();
                 lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed frame from pid %d%s%s; disconnected",
@@ -696,6 +705,7 @@ void Pool::serve(ServerConn* c) {
                 return;
             }
         }
+        c->serving.clear();
         if (eof) {
             if (c->dropped.load())
                 dropServer(c);

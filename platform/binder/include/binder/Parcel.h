@@ -142,6 +142,9 @@ private:
     // setIpcData without the copy: takes over `data` (`capacity` bytes from
     // the transport's buffer pool), also on failure.
     status_t adoptIpcData(uint8_t* data, size_t len, size_t capacity, std::vector<Object> objects);
+    // Bytes without objects used where they lie, not owned: they must stay
+    // there until the parcel is freed (or copies them, to grow).
+    status_t borrowIpcData(uint8_t* data, size_t len);
     bool validIpcData(const uint8_t* data, size_t len, const std::vector<Object>& objects) const;
     // Capacity for at least `size` bytes, keeping the data.
     bool reserveData(size_t size);
@@ -168,6 +171,7 @@ private:
     uint8_t* mData = nullptr;
     size_t mDataSize = 0;
     size_t mDataCapacity = 0;
+    bool mBorrowed = false;  // mData is not ours (borrowIpcData)
     std::vector<Object> mObjects;
     mutable size_t mDataPos = 0;
     mutable status_t mError = NO_ERROR;
