@@ -298,6 +298,21 @@ TEST_F(TransportTest, ARequestKeepsItsBytesWhileItsServiceCallsBackOnItsConnecti
     }
 }
 
+// A pool thread waits on a connection it served for a while, then leaves it
+// to the epoll set again: calls after each such pause are served, one-way
+// ones among them.
+TEST_F(TransportTest, AConnectionLeftIdleIsServedAgain) {
+    for (int32_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Parcel data;
+        data.writeInt32(round);
+        ASSERT_EQ(call(ONEWAY_BUMP, data, nullptr, IBinder::FLAG_ONEWAY), OK);
+        EXPECT_EQ(callInt(ECHO, 40 + round), 40 + round);
+        EXPECT_EQ(callInt(BUMPS, 0), round);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the thread's wait
+    }
+}
+
 // A stub that writes past the end of its request gets a copy of its own; the
 // frames read behind it are untouched.
 TEST_F(TransportTest, AStubGrowingItsRequestDisturbsNoLaterCall) {

@@ -139,14 +139,16 @@ sp<IBinder> Dispatch::lookupTarget(Link& l, uint64_t id) {
     return b;
 }
 
-// Held by l.serving: valid until the pool thread lets it go after the read's
-// frames, as long as nothing else looks up a target on l meanwhile (a one-way
-// call's object cannot call back over l).
-IBinder* Dispatch::servingTarget(Link& l, uint64_t id) {
-    if (l.serving != nullptr && l.heldId == id && l.heldGen == mRt.objects().generation())
-        return l.serving.get();
-    l.serving = lookupTarget(l, id);
-    return l.serving.get();
+// Held by l.batch until the pool thread lets it go after the read's frames;
+// only that thread sets it, never while one of them is served.
+IBinder* Dispatch::batchTarget(Link& l, uint64_t id) {
+    uint64_t gen = mRt.objects().generation();
+    if (l.batch != nullptr && l.batchId == id && l.batchGen == gen)
+        return l.batch.get();
+    l.batch = lookupTarget(l, id);
+    l.batchId = id;
+    l.batchGen = gen;
+    return l.batch.get();
 }
 
 bool Dispatch::handle(Link& l, Frame& f, bool pool) {
@@ -171,7 +173,7 @@ bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {
     sp<IBinder> held;
     IBinder* target;
     if (oneway && pool) {
-        target = servingTarget(l, h.target);
+        target = batchTarget(l, h.target);
     } else {
         held = lookupTarget(l, h.target);
         target = held.get();

@@ -49,7 +49,7 @@ private:
     bool serveTransaction(Link& l, Frame& f, bool pool);
     void serveAcquire(Link& l, const FrameHeader& h);
     sp<IBinder> lookupTarget(Link& l, uint64_t id);
-    IBinder* servingTarget(Link& l, uint64_t id);
+    IBinder* batchTarget(Link& l, uint64_t id);
 
     Runtime& mRt;
 };

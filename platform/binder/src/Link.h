@@ -28,9 +28,12 @@ struct Link {
     uint64_t heldId = 0;
     uint64_t heldGen = ~uint64_t(0);
     wp<IBinder> held;
-    // The same while a pool thread serves the frames of one read: one-way
-    // calls to it take no reference of their own. Let go before more is read.
-    sp<IBinder> serving;
+    // A target held while a pool thread serves the frames of one read, valid
+    // while the generation is batchGen: one-way calls to it take no
+    // reference of their own. Let go before more is read.
+    sp<IBinder> batch;
+    uint64_t batchId = 0;
+    uint64_t batchGen = 0;
     // Releases to the peer that wait for the next reply on this link.
     std::vector<uint8_t> deferred;
 };

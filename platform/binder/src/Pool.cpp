@@ -172,6 +172,17 @@ void Pool::rearm(Source* src) {
     syscall(SYS_epoll_ctl, mEpoll, EPOLL_CTL_MOD, fd, &ev);
 }
 
+bool Pool::rejoin(Source* src) {
+    const int fd = src->fd;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = src;
+    // As in rearm. When the set refuses it, no event can hand it on: the
+    // source is still this thread's.
+    src->handoff.fetch_add(1, std::memory_order_release);
+    return syscall(SYS_epoll_ctl, mEpoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+}
+
 void Pool::addListener(int fd) {
     auto* src = new Source(Source::kListen, fd, true);
     {
@@ -662,6 +673,7 @@ bool Pool::helloFrom(ServerConn* c, Frame& f) {
 }
 
 void Pool::serve(ServerConn* c) {
+    bool inSet = true;  // c is in the epoll set (disarmed)
     ssize_t n = receiveInto(c->fd, &c->dec, false);
     for (;;) {
         if (n == -EAGAIN) break;
@@ -705,7 +717,7 @@ void Pool::serve(ServerConn* c) {
                 return;
             }
         }
-        c->serving.clear();
+        c->batch.clear();
         if (eof) {
             if (c->dropped.load())
                 dropServer(c);
@@ -726,6 +738,12 @@ void Pool::serve(ServerConn* c) {
         if (!between && n < kBulkRead) break;
         if (mIdle.load() == 0 && !c->dec.inFrame()) break;
         if (c->proc->heldCount.load() > 0 && !c->dec.inFrame()) break;
+        if (inSet) {
+            // Out of the set while this thread reads the connection: else each
+            // frame the peer sends runs the set's wake-up callback for nothing.
+            epoll_ctl(mEpoll, EPOLL_CTL_DEL, c->fd, nullptr);
+            inSet = false;
+        }
         setDelivering(false);
         n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
         setDelivering(true);
@@ -733,7 +751,13 @@ void Pool::serve(ServerConn* c) {
     }
     // Releases still waiting for a reply go the usual way.
     mRt.dispatch().flushDeferred(*c);
-    rearm(c);
+    if (inSet) {
+        rearm(c);
+    } else if (!rejoin(c)) {
+        lumo::logPrint(ANDROID_LOG_ERROR, kTag, "cannot watch the connection of pid %d (%s); closed",
+                       static_cast<int>(c->pid), strerror(errno));
+        closeServer(c);
+    }
 }
 
 }  // namespace transport

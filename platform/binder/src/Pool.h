@@ -100,6 +100,9 @@ private:
     void addSource(Source* src);
     void removeSource(Source* src);  // and deletes it
     void rearm(Source* src);
+    // Puts a source taken out of the set back, armed; false when the set
+    // refuses it (the source is then still the caller's).
+    bool rejoin(Source* src);
     bool acceptConnections();  // false while accepting is paused
     bool admit(int fd);
     void refuseWaiting(int listenFd);
