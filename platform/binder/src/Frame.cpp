@@ -27,16 +27,6 @@ uint64_t rd64(const uint8_t* p) {
     return v;
 }
 
-void put32(std::vector<uint8_t>* out, uint32_t v) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
-    out->insert(out->end(), p, p + 4);
-}
-
-void put64(std::vector<uint8_t>* out, uint64_t v) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
-    out->insert(out->end(), p, p + 8);
-}
-
 // The heap part of a memory record: a block inside a heap of sane size.
 bool decodeMemory(const FrameHeader& h, const uint8_t* p, std::vector<bool>* fdUsed,
                   WireMemory* m) {
@@ -83,19 +73,31 @@ bool validHeader(const FrameHeader& h) {
     return true;
 }
 
+void encodeRecord(uint32_t kind, uint32_t offset, uint64_t id, const char* owner, size_t ownerLen,
+                  const WireMemory* memory, std::vector<uint8_t>* out) {
+    const uint32_t nameLen = static_cast<uint32_t>(ownerLen);
+    const size_t at = out->size();
+    const size_t named = kObjectRecordBase + pad4(ownerLen);
+    out->resize(at + named + (memory != nullptr ? kMemoryRecordExtra : 0));
+    uint8_t* p = out->data() + at;
+    memcpy(p, &kind, 4);
+    memcpy(p + 4, &offset, 4);
+    memcpy(p + 8, &id, 8);
+    memcpy(p + 16, &nameLen, 4);
+    if (ownerLen > 0) memcpy(p + kObjectRecordBase, owner, ownerLen);
+    memset(p + kObjectRecordBase + ownerLen, 0, pad4(ownerLen) - ownerLen);
+    if (memory == nullptr) return;
+    p += named;
+    const uint64_t words[] = {memory->heapId, memory->offset, memory->size, memory->heapSize,
+                              memory->heapOffset};
+    memcpy(p, words, sizeof words);
+    memcpy(p + 40, &memory->heapFlags, 4);
+    memcpy(p + 44, &memory->fdIndex, 4);
+}
+
 void encodeObject(const WireObject& obj, std::vector<uint8_t>* out) {
-    put32(out, obj.kind);
-    put32(out, obj.offset);
-    const uint8_t* idp = reinterpret_cast<const uint8_t*>(&obj.id);
-    out->insert(out->end(), idp, idp + 8);
-    put32(out, static_cast<uint32_t>(obj.owner.size()));
-    out->insert(out->end(), obj.owner.begin(), obj.owner.end());
-    out->resize(out->size() + (pad4(obj.owner.size()) - obj.owner.size()), 0);
-    if (obj.kind != kWireMemory) return;
-    const WireMemory& m = obj.memory;
-    for (uint64_t v : {m.heapId, m.offset, m.size, m.heapSize, m.heapOffset}) put64(out, v);
-    put32(out, m.heapFlags);
-    put32(out, m.fdIndex);
+    encodeRecord(obj.kind, obj.offset, obj.id, obj.owner.data(), obj.owner.size(),
+                 obj.kind == kWireMemory ? &obj.memory : nullptr, out);
 }
 
 bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,

@@ -92,6 +92,9 @@ bool validHeader(const FrameHeader& h);
 
 // Appends the record of one object to `out`.
 void encodeObject(const WireObject& obj, std::vector<uint8_t>* out);
+// The same from its parts, the owner's name as it lies; `memory` for a block.
+void encodeRecord(uint32_t kind, uint32_t offset, uint64_t id, const char* owner, size_t ownerLen,
+                  const WireMemory* memory, std::vector<uint8_t>* out);
 
 // Decodes and checks the object records against the header: kinds, offsets
 // inside the data and 4-aligned, ascending without overlap, each descriptor

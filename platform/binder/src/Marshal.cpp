@@ -55,53 +55,53 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
                        kMaxFrameObjects);
         return BAD_VALUE;
     }
-    std::string self = mRt.endpoint().name();
+    std::string self;  // our endpoint's name, once a binder of ours needs it
     bool watched = false;
-    // A record is its base, the owner's name and, for a block, its heap.
-    size_t name = (self.size() + 3) & ~size_t(3);
-    out->records.reserve(n * (kObjectRecordBase + name + kMemoryRecordExtra));
+    out->records.reserve(n * (kObjectRecordBase + kMaxNameLen + kMemoryRecordExtra));
+    out->fds.reserve(n < kMaxFrameFds ? n : kMaxFrameFds);
     for (size_t i = 0; i < n; ++i) {
         const Parcel::Object& o = p.objectAt(i);
-        WireObject w;
-        w.kind = static_cast<uint32_t>(o.kind);
-        w.offset = static_cast<uint32_t>(o.offset);
+        const uint32_t offset = static_cast<uint32_t>(o.offset);
         if (o.kind == Parcel::Object::kFd) {
             if (out->fds.size() >= kMaxFrameFds) return BAD_VALUE;
-            w.id = out->fds.size();
+            encodeRecord(kWireFd, offset, out->fds.size(), nullptr, 0, nullptr, &out->records);
             out->fds.push_back(o.fd);
-        } else {
-            IBinder* b = o.binder.get();
-            if (b == nullptr) return BAD_VALUE;
-            if (BpBinder* remote = b->remoteBinder()) {
-                w.owner = remote->owner();
-                w.id = remote->objectId();
-            } else if (b->localBinder() != nullptr) {
-                bool ok = false;
-                w.id = exportTo(b, recipient, &watched, &ok);
-                if (!ok) return DEAD_OBJECT;
-                w.owner = self;
-                // A block of a heap of ours travels with what maps the heap,
-                // so that the receiver need not ask for it.
-                BlockOfHeap block;
-                if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
-                    uint64_t heapId = exportTo(block.heap.get(), recipient, &watched, &ok);
-                    if (ok) {
-                        w.kind = kWireMemory;
-                        w.memory.heapId = heapId;
-                        w.memory.offset = block.offset;
-                        w.memory.size = block.size;
-                        w.memory.heapSize = block.layout.size;
-                        w.memory.heapOffset = block.layout.offset;
-                        w.memory.heapFlags = block.layout.flags;
-                        w.memory.fdIndex = uint32_t(out->fds.size());
-                        out->fds.push_back(block.fd);
-                    }
-                }
-            } else {
-                return BAD_TYPE;
+            continue;
+        }
+        IBinder* b = o.binder.get();
+        if (b == nullptr) return BAD_VALUE;
+        if (BpBinder* remote = b->remoteBinder()) {
+            const std::string& owner = remote->owner();
+            encodeRecord(kWireBinder, offset, remote->objectId(), owner.data(), owner.size(),
+                         nullptr, &out->records);
+            continue;
+        }
+        if (b->localBinder() == nullptr) return BAD_TYPE;
+        bool ok = false;
+        uint64_t id = exportTo(b, recipient, &watched, &ok);
+        if (!ok) return DEAD_OBJECT;
+        if (self.empty()) self = mRt.endpoint().name();
+        // A block of a heap of ours travels with what maps the heap, so that
+        // the receiver need not ask for it.
+        WireMemory memory;
+        bool isBlock = false;
+        BlockOfHeap block;
+        if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
+            uint64_t heapId = exportTo(block.heap.get(), recipient, &watched, &ok);
+            if (ok) {
+                isBlock = true;
+                memory.heapId = heapId;
+                memory.offset = block.offset;
+                memory.size = block.size;
+                memory.heapSize = block.layout.size;
+                memory.heapOffset = block.layout.offset;
+                memory.heapFlags = block.layout.flags;
+                memory.fdIndex = uint32_t(out->fds.size());
+                out->fds.push_back(block.fd);
             }
         }
-        encodeObject(w, &out->records);
+        encodeRecord(isBlock ? kWireMemory : kWireBinder, offset, id, self.data(), self.size(),
+                     isBlock ? &memory : nullptr, &out->records);
     }
     return OK;
 }
