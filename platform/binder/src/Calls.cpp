@@ -111,12 +111,18 @@ status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const u
 
 status_t Calls::awaitReply(Link& l, Frame* replyOut) {
     for (;;) {
-        FrameDecoder::Result r = l.dec.next(replyOut);
+        // Small frames are taken where they lie: the caller copies a reply
+        // out before the link reads again, and a call back is served with
+        // the bytes held.
+        FrameDecoder::Result r = l.dec.next(replyOut, true);
         if (r == FrameDecoder::kGotFrame) {
             if (replyOut->header.type == kFrameReply) return OK;
             // The peer's thread may call or take references meanwhile.
-            if (mRt.dispatch().handle(l, *replyOut, false)) {
-                closeAll(replyOut->fds);
+            const uint8_t* held = l.dec.hold();
+            bool handled = mRt.dispatch().handle(l, *replyOut, false);
+            l.dec.release(held);
+            if (handled) {
+                if (!replyOut->fds.empty()) closeAll(replyOut->fds);
                 *replyOut = Frame();
                 continue;
             }
@@ -155,7 +161,7 @@ status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Par
     // The owner takes calls only once it counts our reference.
     mRt.sessions().awaitAcquire(owner, proxy->mId);
     Outgoing out;
-    status_t st = mRt.marshal().flatten(data, owner, &out);
+    status_t st = data.objectCount() == 0 ? OK : mRt.marshal().flatten(data, owner, &out);
     if (st != OK) {
         if (reply) reply->freeData();
         return st;
@@ -178,7 +184,7 @@ status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Par
         if (reply) reply->freeData();
         return f.header.status < 0 ? f.header.status : OK;
     }
-    st = mRt.marshal().unflatten(f, owner, reply);
+    st = mRt.marshal().unflattenOwned(f, owner, reply);
     if (st != OK) {
         reply->freeData();
         return st;

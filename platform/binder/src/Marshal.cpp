@@ -119,6 +119,17 @@ void Marshal::takeBack(const FrameHeader& h, const Outgoing& out, const std::str
     }
 }
 
+status_t Marshal::unflattenOwned(Frame& f, const std::string& sender, Parcel* out) {
+    if (f.view != nullptr) {
+        if (f.header.dataLen == 0) {  // a null reply: nothing to copy or check
+            out->freeData();
+            return OK;
+        }
+        return out->setIpcData(f.view, f.header.dataLen, {});
+    }
+    return unflatten(f, sender, out);
+}
+
 status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
     size_t len = 0, capacity = 0;
     if (f.view != nullptr) return out->borrowIpcData(f.view, f.header.dataLen);

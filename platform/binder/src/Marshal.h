@@ -39,6 +39,9 @@ public:
     // (too many acquires await their answer). Takes the frame's data; a
     // frame taken in place lends it (the parcel must go before its bytes).
     status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
+    // The same, but a frame taken in place is copied: the parcel may outlive
+    // the bytes where it was read (a reply).
+    status_t unflattenOwned(Frame& f, const std::string& sender, Parcel* out);
     // Takes back the references a frame flattened for `recipient` would
     // have given it (the frame was not sent).
     void takeBack(const FrameHeader& h, const Outgoing& out, const std::string& recipient);
