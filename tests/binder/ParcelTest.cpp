@@ -555,3 +555,45 @@ TEST(ParcelTest, SetIpcDataValidatesPlaceholders) {
 }
 
 }  // namespace
+
+// A parcel's bytes move between its own small store and allocated blocks as
+// it grows, is refilled and is emptied; none may be lost or stale on the way.
+TEST(ParcelTest, BytesSurviveEveryChangeOfStorage) {
+    auto fill = [](Parcel* p, int32_t from, size_t count) {
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(NO_ERROR, p->writeInt32(from + int32_t(i)));
+    };
+    auto expectRun = [](const std::vector<int32_t>& w, size_t at, int32_t from, size_t count) {
+        ASSERT_GE(w.size(), at + count);
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(from + int32_t(i), w[at + i]) << "word " << at + i;
+    };
+    // Words first written: none, within the small store, at its edge, past
+    // it, and past a page.
+    for (size_t first : {size_t(0), size_t(1), size_t(31), size_t(32), size_t(33), size_t(1025)}) {
+        SCOPED_TRACE(first);
+        Parcel p;
+        fill(&p, 1000, first);
+        fill(&p, 50000, 300);  // grows into a block
+        std::vector<int32_t> w = words(p);
+        ASSERT_EQ(first + 300, w.size());
+        expectRun(w, 0, 1000, first);
+        expectRun(w, first, 50000, 300);
+
+        // Refilled with fewer bytes than it holds, then appended to.
+        std::vector<int32_t> small(first);
+        for (size_t i = 0; i < first; ++i) small[i] = 7000 + int32_t(i);
+        ASSERT_EQ(NO_ERROR, p.setIpcData(reinterpret_cast<const uint8_t*>(small.data()),
+                                         small.size() * 4, {}));
+        p.setDataPosition(p.dataSize());
+        fill(&p, 90000, 40);
+        w = words(p);
+        ASSERT_EQ(first + 40, w.size());
+        expectRun(w, 0, 7000, first);
+        expectRun(w, first, 90000, 40);
+
+        // Emptied and used again: nothing of before shows.
+        p.freeData();
+        fill(&p, -5000, 3);
+        EXPECT_EQ((std::vector<int32_t>{-5000, -4999, -4998}), words(p));
+        EXPECT_GE(p.dataCapacity(), p.dataSize());
+    }
+}

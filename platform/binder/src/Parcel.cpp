@@ -47,7 +47,7 @@ size_t Parcel::dataPosition() const { return mDataPos; }
 size_t Parcel::dataCapacity() const { return mDataCapacity; }
 
 void Parcel::releaseData() {
-    if (!mBorrowed) transport::freeBuffer(mData, mDataCapacity);
+    if (!mBorrowed && mData != mInline) transport::freeBuffer(mData, mDataCapacity);
     mBorrowed = false;
     mData = nullptr;
     mDataSize = 0;
@@ -56,13 +56,16 @@ void Parcel::releaseData() {
 
 bool Parcel::reserveData(size_t size) {
     if (size <= mDataCapacity && !mBorrowed) return true;
-    size_t cap = 0;
-    uint8_t* p = transport::allocBuffer(size, &cap);
-    if (p == nullptr) return false;
+    size_t cap = kInlineData;
+    uint8_t* p = mInline;  // free: only borrowed or no bytes get here that fit it
+    if (size > kInlineData) {
+        p = transport::allocBuffer(size, &cap);
+        if (p == nullptr) return false;
+    }
     // Borrowed bytes are copied to be ours, also when the size shrinks.
     const size_t keep = mDataSize < size ? mDataSize : size;
     if (keep > 0) memcpy(p, mData, keep);
-    if (!mBorrowed) transport::freeBuffer(mData, mDataCapacity);
+    if (!mBorrowed && mData != mInline) transport::freeBuffer(mData, mDataCapacity);
     mBorrowed = false;
     mData = p;
     mDataCapacity = cap;
@@ -169,6 +172,14 @@ void* Parcel::writeInplace(size_t len) { return writeSpace(len); }
 template <typename T>
 status_t Parcel::writeScalar(T val) {
     static_assert(sizeof(T) % 4 == 0, "items are whole 32-bit words");
+    // Appending where there is room, the usual case, needs none of the checks.
+    if (mDataPos == mDataSize && !mBorrowed && mDataCapacity - mDataPos >= sizeof val &&
+        mDataPos <= kMaxDataSize - sizeof val) {
+        memcpy(mData + mDataPos, &val, sizeof val);
+        mDataPos += sizeof val;
+        mDataSize = mDataPos;
+        return NO_ERROR;
+    }
     return write(&val, sizeof val);
 }
 

@@ -168,6 +168,9 @@ private:
     void closeOwnedFds();
     status_t fail(status_t err) const;
 
+    // Small parcels keep their bytes here, without an allocation.
+    static constexpr size_t kInlineData = 128;
+    alignas(8) uint8_t mInline[kInlineData];
     uint8_t* mData = nullptr;
     size_t mDataSize = 0;
     size_t mDataCapacity = 0;
