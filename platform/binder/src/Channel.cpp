@@ -72,20 +72,27 @@ public:
 
     // Wakes the writer once when ch's socket takes more; ch's lock is held.
     void arm(const std::shared_ptr<Channel>& ch) {
-        bool add = false;
         {
             std::lock_guard<std::mutex> g(mLock);
             if (ch->mId == 0) {
                 ch->mId = mNextId++;
                 mChannels[ch->mId] = ch;
-                add = true;
             }
         }
         epoll_event ev{};
         ev.events = EPOLLOUT | EPOLLONESHOT;
         ev.data.u64 = ch->mId;
-        epoll_ctl(mEpoll, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, ch->fd(), &ev);
+        if (!ch->mInSet || epoll_ctl(mEpoll, EPOLL_CTL_MOD, ch->fd(), &ev) != 0)
+            epoll_ctl(mEpoll, EPOLL_CTL_ADD, ch->fd(), &ev);
+        ch->mInSet = true;
         ch->mArmed = true;
+    }
+
+    // Out of the set once nothing waits: else each read of the peer would
+    // run the set's wake-up callback for nothing. ch's lock is held.
+    void leave(Channel* ch) {
+        epoll_ctl(mEpoll, EPOLL_CTL_DEL, ch->fd(), nullptr);
+        ch->mInSet = false;
     }
 
     void forget(Channel* ch) {
@@ -123,12 +130,18 @@ private:
                 if (ch == nullptr) continue;
                 std::lock_guard<std::mutex> l(ch->mLock);
                 ch->mArmed = false;
-                if (ch->mFailed) continue;
+                if (ch->mFailed) {
+                    leave(ch.get());
+                    continue;
+                }
                 if (!ch->flushLocked()) {
                     ch->clearLocked();
                     ch->mFailed = true;
+                    leave(ch.get());
                 } else if (!ch->mQueue.empty()) {
                     arm(ch);
+                } else {
+                    leave(ch.get());
                 }
             }
         }
@@ -224,6 +237,16 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         if (r == ssize_t(sizeof h + h.dataLen + records.size())) return kSent;
         if (r > 0) sent = size_t(r);  // the rest as below
     }
+    return postRest(ch, l, h, data, records, fds, waitMs, lead, sent);
+}
+
+// Out of line, so that the usual frame's path above stays short.
+Channel::Result Channel::postRest(const std::shared_ptr<Channel>& ch,
+                                  std::unique_lock<std::mutex>& l, const FrameHeader& h,
+                                  const uint8_t* data, const std::vector<uint8_t>& records,
+                                  const std::vector<int>& fds, int waitMs,
+                                  const std::vector<uint8_t>* lead, size_t sent) {
+    Channel& c = *ch;
     constexpr int kParts = 4;
     const uint8_t* parts[kParts] = {lead != nullptr ? lead->data() : nullptr,
                                     reinterpret_cast<const uint8_t*>(&h), data, records.data()};

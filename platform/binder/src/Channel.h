@@ -74,6 +74,11 @@ public:
 
 private:
     friend class ChannelWriter;
+    // post() past its first send: `sent` bytes of the frame went out.
+    __attribute__((noinline)) static Result postRest(
+        const std::shared_ptr<Channel>& ch, std::unique_lock<std::mutex>& l,
+        const FrameHeader& h, const uint8_t* data, const std::vector<uint8_t>& records,
+        const std::vector<int>& fds, int waitMs, const std::vector<uint8_t>* lead, size_t sent);
     struct Chunk {
         std::vector<uint8_t> bytes;
         size_t sent = 0;
@@ -93,6 +98,7 @@ private:
     size_t mQueuedBytes = 0;
     size_t mQueuedFds = 0;
     bool mArmed = false;  // registered with the writer for one wake-up
+    bool mInSet = false;  // in the writer's epoll set (armed or not)
     std::atomic<bool> mFailed{false};  // written under mLock
     uint64_t mId = 0;
     QueueAccount* mAccount = nullptr;

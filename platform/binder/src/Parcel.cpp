@@ -172,7 +172,12 @@ void* Parcel::writeInplace(size_t len) { return writeSpace(len); }
 template <typename T>
 status_t Parcel::writeScalar(T val) {
     static_assert(sizeof(T) % 4 == 0, "items are whole 32-bit words");
-    // Appending where there is room, the usual case, needs none of the checks.
+    // Appending where there is room, the usual case, needs none of the checks;
+    // an empty parcel has its small store.
+    if (mData == nullptr) {
+        mData = mInline;
+        mDataCapacity = kInlineData;
+    }
     if (mDataPos == mDataSize && !mBorrowed && mDataCapacity - mDataPos >= sizeof val &&
         mDataPos <= kMaxDataSize - sizeof val) {
         memcpy(mData + mDataPos, &val, sizeof val);
