@@ -303,4 +303,51 @@ TEST(FrameDecoder, AMemoryRecordOutsideItsHeapIsBad) {
     }
 }
 
+// Descriptor records naming `indexes` (one object each, 8 bytes apart) in a
+// frame that says it carries `fdCount` descriptors.
+bool decodeDescriptors(const std::vector<uint32_t>& indexes, uint32_t fdCount) {
+    std::vector<uint8_t> records;
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        WireObject o;
+        o.kind = kWireFd;
+        o.offset = uint32_t(8 * i);
+        o.id = indexes[i];
+        encodeObject(o, &records);
+    }
+    FrameHeader h{};
+    h.magic = kFrameMagic;
+    h.type = kFrameTransaction;
+    h.dataLen = uint32_t(8 * indexes.size());
+    h.objCount = uint32_t(indexes.size());
+    h.objBytes = uint32_t(records.size());
+    h.fdCount = fdCount;
+    std::vector<WireObject> out;
+    return decodeObjects(h, records.data(), records.size(), &out);
+}
+
+TEST(FrameDecoder, EachDescriptorBelongsToExactlyOneObject) {
+    std::vector<uint32_t> all(kMaxFrameFds), repeated(kMaxFrameFds), over(kMaxFrameFds + 1);
+    for (uint32_t i = 0; i < all.size(); ++i) all[i] = repeated[i] = i;
+    repeated[kMaxFrameFds - 1] = 5;
+    for (uint32_t i = 0; i < over.size(); ++i) over[i] = i;
+    struct Row {
+        const char* what;
+        std::vector<uint32_t> indexes;
+        uint32_t fdCount;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"every descriptor the frame may carry", all, uint32_t(kMaxFrameFds), true},
+        {"in any order", {2, 0, 1}, 3, true},
+        {"the last index used twice", repeated, uint32_t(kMaxFrameFds), false},
+        {"a descriptor no object names", {1, 0}, 3, false},
+        {"an index past the frame's descriptors", {0, 4}, 2, false},
+        {"more descriptors than a frame carries", over, uint32_t(kMaxFrameFds + 1), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(decodeDescriptors(row.indexes, row.fdCount), row.ok);
+    }
+}
+
 }  // namespace

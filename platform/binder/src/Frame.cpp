@@ -27,9 +27,19 @@ uint64_t rd64(const uint8_t* p) {
     return v;
 }
 
+// Marks descriptor `index` used: false when it is past the frame's or was
+// used before.
+static_assert(kMaxFrameFds <= 64, "descriptors used are one bit each");
+bool takeFd(const FrameHeader& h, uint64_t index, uint64_t* used) {
+    if (index >= h.fdCount) return false;
+    const uint64_t bit = uint64_t(1) << index;
+    if ((*used & bit) != 0) return false;
+    *used |= bit;
+    return true;
+}
+
 // The heap part of a memory record: a block inside a heap of sane size.
-bool decodeMemory(const FrameHeader& h, const uint8_t* p, std::vector<bool>* fdUsed,
-                  WireMemory* m) {
+bool decodeMemory(const FrameHeader& h, const uint8_t* p, uint64_t* fdUsed, WireMemory* m) {
     m->heapId = rd64(p);
     m->offset = rd64(p + 8);
     m->size = rd64(p + 16);
@@ -41,9 +51,7 @@ bool decodeMemory(const FrameHeader& h, const uint8_t* p, std::vector<bool>* fdU
         m->size > m->heapSize - m->offset || m->heapOffset > kMaxHeapSize ||
         m->heapOffset % 4096 != 0)
         return false;
-    if (m->fdIndex >= h.fdCount || (*fdUsed)[m->fdIndex]) return false;
-    (*fdUsed)[m->fdIndex] = true;
-    return true;
+    return takeFd(h, m->fdIndex, fdUsed);
 }
 
 size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
@@ -104,8 +112,9 @@ bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
                    std::vector<WireObject>* out) {
     out->clear();
     if (h.objCount == 0) return len == 0 && h.fdCount == 0;  // the usual call: no objects
+    if (h.fdCount > kMaxFrameFds) return false;
     out->reserve(h.objCount);
-    std::vector<bool> fdUsed(h.fdCount, false);
+    uint64_t fdUsed = 0;
     size_t pos = 0;
     uint64_t nextFree = 0;  // first data offset not covered by an earlier object
     for (uint32_t i = 0; i < h.objCount; ++i) {
@@ -131,18 +140,16 @@ bool decodeObjects(const FrameHeader& h, const uint8_t* p, size_t len,
                 pos += kMemoryRecordExtra;
             }
         } else if (o.kind == kWireFd) {
-            if (nameLen != 0 || o.id >= h.fdCount || fdUsed[o.id]) return false;
-            fdUsed[o.id] = true;
+            if (nameLen != 0 || !takeFd(h, o.id, &fdUsed)) return false;
         } else {
             return false;
         }
         pos += pad4(nameLen);
         out->push_back(std::move(o));
     }
-    if (pos != len) return false;
-    for (bool used : fdUsed)
-        if (!used) return false;
-    return true;
+    // Every descriptor belongs to one object.
+    const uint64_t all = h.fdCount == 64 ? ~uint64_t(0) : (uint64_t(1) << h.fdCount) - 1;
+    return pos == len && fdUsed == all;
 }
 
 FrameDecoder::~FrameDecoder() {
@@ -287,14 +294,13 @@ FrameDecoder::Result FrameDecoder::next(Frame* out, bool inPlace) {
     const FrameHeader& h = mHeader;
     // Descriptors travel with the first byte of their frame, so by now they
     // are all here.
-    std::vector<WireObject> objs;
-    if (mFds.size() < h.fdCount || !decodeObjects(h, mRecords.data(), h.objBytes, &objs)) {
+    if (mFds.size() < h.fdCount || !decodeObjects(h, mRecords.data(), h.objBytes, &out->objects)) {
+        out->objects.clear();
         mFailed = true;
         return kBad;
     }
     out->header = h;
     out->data = std::move(mData);
-    out->objects = std::move(objs);
     out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
     mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
     mInFrame = false;

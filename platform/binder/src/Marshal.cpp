@@ -139,7 +139,11 @@ status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
     }
     std::vector<Parcel::Object> objs;
     objs.reserve(f.objects.size());
-    std::string self = mRt.endpoint().name();
+    std::string self;  // our endpoint's name, once a binder needs it
+    auto ours = [&](const std::string& owner) {
+        if (self.empty()) self = mRt.endpoint().name();
+        return owner == self;
+    };
     bool senderWatched = false;  // the sender's watch, made for its first proxy
     auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
     status_t st = OK;
@@ -151,7 +155,7 @@ status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
             o.fd = f.fds[w.id];
             f.fds[w.id] = -1;
             o.ownsFd = true;
-        } else if (w.owner == self) {
+        } else if (ours(w.owner)) {
             o.binder = mRt.objects().lookup(w.id);
         } else {
             bool first = w.owner == sender;

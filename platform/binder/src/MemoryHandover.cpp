@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <binder/IMemory.h>
+#include <binder/MemoryBase.h>
 #include <binder/MemoryHeapBase.h>
 
 #include "Frame.h"
@@ -186,7 +188,9 @@ void handoverForkUnlock() {
 // its file once, another heap's is checked here.
 struct HeapAccess {
     static bool inFile(IMemoryHeap* heap, int fd, uint64_t size, uint64_t offset) {
-        auto* base = dynamic_cast<MemoryHeapBase*>(heap);
+        // A MemoryHeapBase itself (the usual heap) needs no cross-cast.
+        auto* base = typeid(*heap) == typeid(MemoryHeapBase) ? static_cast<MemoryHeapBase*>(heap)
+                                                             : dynamic_cast<MemoryHeapBase*>(heap);
         if (base != nullptr && base->mInFile && base->mFd == fd && base->mSize == size &&
             uint64_t(base->mOffset) == offset)
             return true;
@@ -197,7 +201,9 @@ struct HeapAccess {
 };
 
 bool describeBlock(IBinder* local, BlockOfHeap* out) {
-    auto* mem = dynamic_cast<IMemory*>(local);
+    // A MemoryBase itself (the usual block) needs no cross-cast.
+    IMemory* mem = typeid(*local) == typeid(MemoryBase) ? static_cast<MemoryBase*>(local)
+                                                        : dynamic_cast<IMemory*>(local);
     if (mem == nullptr) return false;
     ssize_t offset = 0;
     size_t size = 0;

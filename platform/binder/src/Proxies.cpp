@@ -24,7 +24,7 @@ constexpr size_t kSpareNodes = 16;
 sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty, status_t* st,
                          bool* watched) {
     *st = OK;
-    if (owner == kContextName && id == 0) return contextProxy();
+    if (id == 0 && owner == kContextName) return contextProxy();
     sp<BpBinder> bp;
     {
         std::lock_guard<std::mutex> g(mLock);
