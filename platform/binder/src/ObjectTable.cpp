@@ -67,9 +67,16 @@ uint64_t ObjectTable::exportFor(IBinder* local, const std::string& peer) {
         // The caller holds `local`; an entry that cannot be promoted belonged
         // to an earlier object at the same address.
         auto en = mEntries.find(it->second);
-        if (en != mEntries.end())
-            live = en->second.strong != nullptr ? en->second.strong : en->second.weak.promote();
-        if (live.get() != local) {
+        bool same = false;
+        if (en != mEntries.end()) {
+            if (en->second.strong != nullptr) {
+                same = en->second.strong.get() == local;
+            } else {
+                live = en->second.weak.promote();
+                same = live.get() == local;
+            }
+        }
+        if (!same) {
             if (en != mEntries.end()) {
                 stale = std::move(en->second.strong);
                 mEntries.erase(en);
