@@ -54,6 +54,30 @@ Sample sample(uint16_t type, size_t dataLen, bool withObjects) {
     return s;
 }
 
+template <size_t N>
+std::vector<uint8_t> streamOf(const Sample (&frames)[N]) {
+    std::vector<uint8_t> stream;
+    for (const auto& f : frames) stream.insert(stream.end(), f.bytes.begin(), f.bytes.end());
+    return stream;
+}
+
+// Two descriptors handed to a decoder, as received with a stream's bytes.
+struct TwoFds {
+    explicit TwoFds(FrameDecoder* dec)
+        : a(open("/dev/null", O_RDONLY | O_CLOEXEC)), b(open("/dev/null", O_RDONLY | O_CLOEXEC)) {
+        dec->addFd(a);
+        dec->addFd(b);
+    }
+    ~TwoFds() {
+        close(a);
+        close(b);
+    }
+    TwoFds(const TwoFds&) = delete;
+    TwoFds& operator=(const TwoFds&) = delete;
+    const int a;
+    const int b;
+};
+
 TEST(FrameDecoder, FramesCutAnywhereComeOutWhole) {
     const Sample frames[] = {
         sample(kFrameTransaction, 16, true),
@@ -61,16 +85,12 @@ TEST(FrameDecoder, FramesCutAnywhereComeOutWhole) {
         sample(kFrameTransaction, 200 * 1024, false),  // beyond one receive chunk
         sample(kFrameTransaction, 24, true),
     };
-    std::vector<uint8_t> stream;
-    for (const auto& f : frames) stream.insert(stream.end(), f.bytes.begin(), f.bytes.end());
+    const std::vector<uint8_t> stream = streamOf(frames);
 
     for (size_t chunk : {size_t(1), size_t(7), size_t(4096), stream.size()}) {
         SCOPED_TRACE(chunk);
         FrameDecoder dec;
-        int fdA = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        int fdB = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        dec.addFd(fdA);
-        dec.addFd(fdB);
+        TwoFds fds(&dec);
         std::vector<Frame> out;
         for (size_t at = 0; at < stream.size(); at += chunk) {
             dec.feed(stream.data() + at, std::min(chunk, stream.size() - at));
@@ -93,10 +113,8 @@ TEST(FrameDecoder, FramesCutAnywhereComeOutWhole) {
             }
         }
         // Descriptors go to the frames that carry them, in order.
-        EXPECT_EQ(out[0].fds, std::vector<int>{fdA});
-        EXPECT_EQ(out[3].fds, std::vector<int>{fdB});
-        close(fdA);
-        close(fdB);
+        EXPECT_EQ(out[0].fds, std::vector<int>{fds.a});
+        EXPECT_EQ(out[3].fds, std::vector<int>{fds.b});
         EXPECT_EQ(dec.buffered(), 0u);
     }
 }
@@ -113,16 +131,12 @@ TEST(FrameDecoder, FramesTakenInPlaceAreTheFramesSent) {
         sample(kFrameAcquire, 40, false),
         sample(kFrameTransaction, 24, true),
     };
-    std::vector<uint8_t> stream;
-    for (const auto& f : frames) stream.insert(stream.end(), f.bytes.begin(), f.bytes.end());
+    const std::vector<uint8_t> stream = streamOf(frames);
 
     for (size_t chunk : {size_t(1), size_t(5), size_t(4096), stream.size()}) {
         SCOPED_TRACE(chunk);
         FrameDecoder dec;
-        int fdA = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        int fdB = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        dec.addFd(fdA);
-        dec.addFd(fdB);
+        TwoFds twoFds(&dec);
         size_t got = 0;
         for (size_t at = 0; at < stream.size(); at += chunk) {
             dec.feed(stream.data() + at, std::min(chunk, stream.size() - at));
@@ -144,8 +158,8 @@ TEST(FrameDecoder, FramesTakenInPlaceAreTheFramesSent) {
                 EXPECT_EQ(f.objects.size(), want.objects.size()) << got;
                 // Descriptors go to the frames that carry them, in order.
                 std::vector<int> fds;
-                if (got == 1) fds = {fdA};
-                if (got == 5) fds = {fdB};
+                if (got == 1) fds = {twoFds.a};
+                if (got == 5) fds = {twoFds.b};
                 EXPECT_EQ(f.fds, fds) << got;
                 ++got;
                 f = Frame();
@@ -154,8 +168,6 @@ TEST(FrameDecoder, FramesTakenInPlaceAreTheFramesSent) {
         }
         EXPECT_EQ(got, std::size(frames));
         EXPECT_EQ(dec.buffered(), 0u);
-        close(fdA);
-        close(fdB);
     }
 }
 

@@ -159,7 +159,11 @@ void Pool::removeSource(Source* src) {
     delete src;
 }
 
-void Pool::rearm(Source* src) {
+void Pool::rearm(Source* src) { arm(src, EPOLL_CTL_MOD); }
+
+bool Pool::rejoin(Source* src) { return arm(src, EPOLL_CTL_ADD); }
+
+bool Pool::arm(Source* src, int op) {
     const int fd = src->fd;
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
@@ -168,19 +172,10 @@ void Pool::rearm(Source* src) {
     // it as soon as the event is armed. The system call is made directly,
     // as the thread sanitizer's epoll_ctl counts the source's descriptor as
     // used after that release, which it cannot see ordered before the close.
+    // When the set refuses it, no event can hand it on: the source is still
+    // this thread's.
     src->handoff.fetch_add(1, std::memory_order_release);
-    syscall(SYS_epoll_ctl, mEpoll, EPOLL_CTL_MOD, fd, &ev);
-}
-
-bool Pool::rejoin(Source* src) {
-    const int fd = src->fd;
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
-    ev.data.ptr = src;
-    // As in rearm. When the set refuses it, no event can hand it on: the
-    // source is still this thread's.
-    src->handoff.fetch_add(1, std::memory_order_release);
-    return syscall(SYS_epoll_ctl, mEpoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+    return syscall(SYS_epoll_ctl, mEpoll, op, fd, &ev) == 0;
 }
 
 void Pool::addListener(int fd) {

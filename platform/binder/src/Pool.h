@@ -103,6 +103,9 @@ private:
     // Puts a source taken out of the set back, armed; false when the set
     // refuses it (the source is then still the caller's).
     bool rejoin(Source* src);
+    // Arms src for one event with epoll_ctl `op` (MOD or ADD); false when
+    // the set refuses it.
+    bool arm(Source* src, int op);
     bool acceptConnections();  // false while accepting is paused
     bool admit(int fd);
     void refuseWaiting(int listenFd);
