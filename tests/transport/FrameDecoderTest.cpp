@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -275,6 +276,7 @@ TEST(FrameDecoder, AMemoryRecordCarriesItsHeap) {
     ASSERT_EQ(f.objects.size(), 1u);
     const WireObject& o = f.objects[0];
     EXPECT_EQ(o.kind, uint32_t(kWireMemory));
+    EXPECT_EQ(o.offset, 8u);
     EXPECT_EQ(o.id, 0x0102030405060708ULL);
     EXPECT_EQ(o.owner, "p7-0000abcd");
     EXPECT_EQ(o.memory.heapId, m.heapId);
@@ -285,6 +287,53 @@ TEST(FrameDecoder, AMemoryRecordCarriesItsHeap) {
     EXPECT_EQ(o.memory.heapFlags, m.heapFlags);
     EXPECT_EQ(f.fds, std::vector<int>{fd});
     close(fd);
+}
+
+// Each kind of record, every field distinct, against its words in order:
+// kind, offset, id, name length, the name padded to 4, then a block's heap.
+TEST(FrameDecoder, ARecordIsItsFieldsInOrder) {
+    auto put = [](std::vector<uint8_t>* out, const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out->insert(out->end(), b, b + n);
+    };
+    WireObject binder;
+    binder.kind = kWireBinder;
+    binder.offset = 12;
+    binder.id = 0xa1a2a3a4a5a6a7a8ULL;
+    binder.owner = "p9-00001234";  // 11 bytes: one of padding
+    WireObject fd;
+    fd.kind = kWireFd;
+    fd.offset = 20;
+    fd.id = 3;
+    WireObject block = binder;
+    block.kind = kWireMemory;
+    block.offset = 36;
+    block.id = 0xb1b2b3b4b5b6b7b8ULL;
+    block.owner = "p5-0000beef";
+    block.memory = sampleMemory();
+    block.memory.fdIndex = 5;
+    for (const WireObject* o : {&binder, &fd, &block}) {
+        SCOPED_TRACE(o->kind);
+        std::vector<uint8_t> want;
+        const uint32_t nameLen = uint32_t(o->owner.size());
+        put(&want, &o->kind, 4);
+        put(&want, &o->offset, 4);
+        put(&want, &o->id, 8);
+        put(&want, &nameLen, 4);
+        put(&want, o->owner.data(), o->owner.size());
+        want.resize(want.size() + (4 - nameLen % 4) % 4, 0);
+        if (o->kind == kWireMemory) {
+            const WireMemory& m = o->memory;
+            for (uint64_t w : {m.heapId, m.offset, m.size, m.heapSize, m.heapOffset}) put(&want, &w, 8);
+            put(&want, &m.heapFlags, 4);
+            put(&want, &m.fdIndex, 4);
+        }
+        std::vector<uint8_t> got = {0xee};  // appended after what is there
+        encodeObject(*o, &got);
+        ASSERT_EQ(got.size(), want.size() + 1);
+        EXPECT_EQ(got[0], 0xee);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin() + 1));
+    }
 }
 
 TEST(FrameDecoder, AMemoryRecordOutsideItsHeapIsBad) {
