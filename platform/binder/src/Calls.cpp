@@ -20,6 +20,8 @@ constexpr const char* kTag = "binder";
 // How long a thread's own call waits for room on its connection's queue
 // before it fails (the peer alive but taking nothing).
 constexpr int kCallerSendWaitMs = 5000;
+// What a parcel without objects adds to its frame.
+const Outgoing kNoObjects;
 }  // namespace
 
 Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
@@ -52,6 +54,9 @@ void ThreadConnections::drop(const std::string& peer) {
     mConns.erase(peer);
 }
 
+// The usual call goes over the connection of the thread's last call, sent
+// at once; the rest (connecting, a connection broken meanwhile, a full
+// queue) is sendFresh's.
 status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                           const Outgoing& out, Frame* replyOut) {
     if (replyOut != nullptr) {
@@ -62,51 +67,69 @@ status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const u
     }
     ThreadConnections* tc = IPCThreadState::self()->mConnections;
     Link* c = tc->find(&mRt, peer);
-    bool cached = c != nullptr;
-    for (;;) {
-        if (c == nullptr) {
-            int listenFd = -1;
-            if (!mRt.endpoint().ensureBound(&listenFd)) return DEAD_OBJECT;
-            if (listenFd >= 0) mRt.pool().addListener(listenFd);
-            pid_t pid = 0;
-            uid_t uid = 0;
-            int fd = mRt.endpoint().connectTo(peer, &pid, &uid);
-            if (fd < 0) return DEAD_OBJECT;
-            c = tc->add(peer, fd, pid, uid);
-            if (!postHello(c->ch, mRt.endpoint().name())) {
-                tc->drop(peer);
-                return DEAD_OBJECT;
-            }
-        }
-        // This thread's own call waits for room on its connection, as on a
-        // blocking socket; a pool thread never waits on one peer.
-        Channel::Result r = Channel::post(c->ch, h, data, out.records, out.fds,
-                                          Pool::onPoolThread() ? 0 : kCallerSendWaitMs);
-        if (r == Channel::kSent) break;
-        if (r == Channel::kBusy) {
-            lumo::logPrint(ANDROID_LOG_WARN, kTag,
-                           "peer %s (pid %d) took nothing for %d ms; call not sent", peer.c_str(),
-                           static_cast<int>(c->pid), kCallerSendWaitMs);
-            mRt.marshal().takeBack(h, out, peer);
-            return FAILED_TRANSACTION;
-        }
-        pid_t pid = c->pid;
-        tc->drop(peer);
-        c = nullptr;
-        if (r == Channel::kOverflow) {
-            warnOverflow(peer, pid);
-            mRt.sessions().died(peer);
-            return DEAD_OBJECT;
-        }
-        // A kept connection may have broken while idle (the peer restarted):
-        // nothing was delivered, so one fresh try.
-        if (!cached) return DEAD_OBJECT;
-        cached = false;
+    Channel::Result r = c != nullptr ? Channel::post(c->ch, h, data, out.records, out.fds, sendWait())
+                                     : Channel::kFailed;
+    if (r != Channel::kSent) {
+        status_t st = sendFresh(tc, peer, h, data, out, r, &c);
+        if (st != OK) return st;
     }
     if (replyOut == nullptr) return OK;
     status_t st = awaitReply(*c, replyOut);
     if (st != OK) tc->drop(peer);
     return st;
+}
+
+int Calls::sendWait() {
+    // This thread's own call waits for room on its connection, as on a
+    // blocking socket; a pool thread never waits on one peer.
+    return Pool::onPoolThread() ? 0 : kCallerSendWaitMs;
+}
+
+status_t Calls::sendFresh(ThreadConnections* tc, const std::string& peer, const FrameHeader& h,
+                          const uint8_t* data, const Outgoing& out, Channel::Result r,
+                          Link** sent) {
+    Link* c = *sent;  // r is what posting on it gave
+    bool cached = c != nullptr;
+    for (;;) {
+        if (c != nullptr) {
+            if (r == Channel::kBusy) {
+                lumo::logPrint(ANDROID_LOG_WARN, kTag,
+                               "peer %s (pid %d) took nothing for %d ms; call not sent",
+                               peer.c_str(), static_cast<int>(c->pid), kCallerSendWaitMs);
+                mRt.marshal().takeBack(h, out, peer);
+                return FAILED_TRANSACTION;
+            }
+            pid_t pid = c->pid;
+            tc->drop(peer);
+            c = nullptr;
+            if (r == Channel::kOverflow) {
+                warnOverflow(peer, pid);
+                mRt.sessions().died(peer);
+                return DEAD_OBJECT;
+            }
+            // A kept connection may have broken while idle (the peer
+            // restarted): nothing was delivered, so one fresh try.
+            if (!cached) return DEAD_OBJECT;
+            cached = false;
+        }
+        int listenFd = -1;
+        if (!mRt.endpoint().ensureBound(&listenFd)) return DEAD_OBJECT;
+        if (listenFd >= 0) mRt.pool().addListener(listenFd);
+        pid_t pid = 0;
+        uid_t uid = 0;
+        int fd = mRt.endpoint().connectTo(peer, &pid, &uid);
+        if (fd < 0) return DEAD_OBJECT;
+        c = tc->add(peer, fd, pid, uid);
+        if (!postHello(c->ch, mRt.endpoint().name())) {
+            tc->drop(peer);
+            return DEAD_OBJECT;
+        }
+        r = Channel::post(c->ch, h, data, out.records, out.fds, sendWait());
+        if (r == Channel::kSent) {
+            *sent = c;
+            return OK;
+        }
+    }
 }
 
 status_t Calls::awaitReply(Link& l, Frame* replyOut) {
@@ -160,22 +183,44 @@ status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Par
     const std::string& owner = proxy->mOwner;
     // The owner takes calls only once it counts our reference.
     mRt.sessions().awaitAcquire(owner, proxy->mId);
-    Outgoing out;
-    status_t st = data.objectCount() == 0 ? OK : mRt.marshal().flatten(data, owner, &out);
-    if (st != OK) {
-        if (reply) reply->freeData();
-        return st;
-    }
     FrameHeader h = makeHeader(kFrameTransaction);
     h.code = code;
     h.flags = flags;
     h.target = proxy->mId;
     h.dataLen = static_cast<uint32_t>(data.dataSize());
+    if (data.objectCount() == 0) {
+        if ((flags & IBinder::FLAG_ONEWAY) == 0) return send(owner, h, data.data(), kNoObjects, reply);
+        // The usual one-way call: roundTrip's path without a reply.
+        ThreadConnections* tc = IPCThreadState::self()->mConnections;
+        Link* c = tc->find(&mRt, owner);
+        Channel::Result r =
+            c != nullptr ? Channel::postPlain(c->ch, h, data.data(), sendWait()) : Channel::kFailed;
+        status_t st = r == Channel::kSent
+                          ? OK
+                          : sendFresh(tc, owner, h, data.data(), kNoObjects, r, &c);
+        if (reply) reply->freeData();
+        return st;
+    }
+    Outgoing out;
+    status_t st = mRt.marshal().flatten(data, owner, &out);
+    if (st != OK) {
+        if (reply) reply->freeData();
+        return st;
+    }
     out.describe(&h);
-    bool oneway = (flags & IBinder::FLAG_ONEWAY) != 0;
+    return send(owner, h, data.data(), out, reply);
+}
+
+status_t Calls::send(const std::string& owner, const FrameHeader& h, const uint8_t* data,
+                     const Outgoing& out, Parcel* reply) {
+    if ((h.flags & IBinder::FLAG_ONEWAY) != 0) {
+        status_t st = roundTrip(owner, h, data, out, nullptr);
+        if (reply) reply->freeData();
+        return st;
+    }
     Frame f;
-    st = roundTrip(owner, h, data.data(), out, oneway ? nullptr : &f);
-    if (st != OK || oneway) {
+    status_t st = roundTrip(owner, h, data, out, &f);
+    if (st != OK) {
         if (reply) reply->freeData();
         return st;
     }

@@ -42,10 +42,20 @@ public:
                       uint32_t flags);
 
 private:
+    static int sendWait();
+    // The frame of a flattened parcel, then its reply into `reply`.
+    status_t send(const std::string& owner, const FrameHeader& h, const uint8_t* data,
+                  const Outgoing& out, Parcel* reply);
     // Sends the frame and, unless replyOut is null (one-way), waits for the
     // reply.
     status_t roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                        const Outgoing& out, Frame* replyOut);
+    // Past a first post that did not send (r) on *sent, or when the thread
+    // has no connection to the peer: connects and sends, *sent the link.
+    __attribute__((noinline)) status_t sendFresh(ThreadConnections* tc, const std::string& peer,
+                                                 const FrameHeader& h, const uint8_t* data,
+                                                 const Outgoing& out, Channel::Result r,
+                                                 Link** sent);
     status_t awaitReply(Link& l, Frame* replyOut);
 
     Runtime& mRt;

@@ -233,11 +233,39 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         iov[n++] = {const_cast<FrameHeader*>(&h), sizeof h};
         if (h.dataLen > 0) iov[n++] = {const_cast<uint8_t*>(data), h.dataLen};
         if (!records.empty()) iov[n++] = {const_cast<uint8_t*>(records.data()), records.size()};
-        ssize_t r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
+        ssize_t r;
+        if (fds.empty()) {
+            msghdr msg{};
+            msg.msg_iov = iov;
+            msg.msg_iovlen = size_t(n);
+            r = sendmsg(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
+        } else {
+            r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
+        }
         if (r == ssize_t(sizeof h + h.dataLen + records.size())) return kSent;
         if (r > 0) sent = size_t(r);  // the rest as below
     }
     return postRest(ch, l, h, data, records, fds, waitMs, lead, sent);
+}
+
+Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
+                                   const uint8_t* data, int waitMs) {
+    static const std::vector<uint8_t> kNoRecords;
+    static const std::vector<int> kNoFds;
+    Channel& c = *ch;
+    std::unique_lock<std::mutex> l(c.mLock);
+    size_t sent = 0;
+    if (c.mQueue.empty() && !c.mFailed && h.dataLen < kDrainAtLeast) {
+        iovec iov[2] = {{const_cast<FrameHeader*>(&h), sizeof h},
+                        {const_cast<uint8_t*>(data), h.dataLen}};
+        msghdr msg{};
+        msg.msg_iov = iov;
+        msg.msg_iovlen = h.dataLen > 0 ? 2 : 1;
+        ssize_t r = sendmsg(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
+        if (r == ssize_t(sizeof h + h.dataLen)) return kSent;
+        if (r > 0) sent = size_t(r);
+    }
+    return postRest(ch, l, h, data, kNoRecords, kNoFds, waitMs, nullptr, sent);
 }
 
 // Out of line, so that the usual frame's path above stays short.

@@ -12,28 +12,25 @@
 namespace android {
 namespace transport {
 
+std::atomic<Runtime*> Runtime::sCurrent{nullptr};
+
 namespace {
-std::atomic<Runtime*> gRuntime{nullptr};
 std::mutex gRuntimeLock;
 Runtime* gForkedFrom = nullptr;  // the parent's state, kept reachable in a child
 }  // namespace
 
-Runtime* Runtime::get() {
-    Runtime* rt = gRuntime.load(std::memory_order_acquire);
-    if (rt != nullptr) return rt;
+Runtime* Runtime::create() {
     std::lock_guard<std::mutex> g(gRuntimeLock);
-    rt = gRuntime.load(std::memory_order_relaxed);
+    Runtime* rt = sCurrent.load(std::memory_order_relaxed);
     if (rt == nullptr) {
         rt = new Runtime();
-        gRuntime.store(rt, std::memory_order_release);
+        sCurrent.store(rt, std::memory_order_release);
         atexit(&Runtime::atExit);
         static bool forkHandlers = pthread_atfork(&forkPrepare, &forkParent, &forkChild) == 0;
         (void)forkHandlers;
     }
     return rt;
 }
-
-Runtime* Runtime::getIfExists() { return gRuntime.load(std::memory_order_acquire); }
 
 Runtime::Runtime() { startChannelWriter(); }
 
@@ -62,7 +59,7 @@ void Runtime::forkChild() {
         rt->mPool.forkChildClose();
         rt->mPool.forkUnlock();
         gForkedFrom = rt;
-        gRuntime.store(nullptr);
+        sCurrent.store(nullptr);
     }
     gRuntimeLock.unlock();
 }

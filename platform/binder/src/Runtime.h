@@ -12,6 +12,7 @@
 // its decoder), Buffer (message memory), MemoryHandover (shared memory).
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include <binder/BpBinder.h>
@@ -32,8 +33,11 @@ namespace transport {
 class Runtime {
 public:
     // Created on first use, never destroyed; a forked child makes its own.
-    static Runtime* get();
-    static Runtime* getIfExists();
+    static Runtime* get() {
+        Runtime* rt = sCurrent.load(std::memory_order_acquire);
+        return rt != nullptr ? rt : create();
+    }
+    static Runtime* getIfExists() { return sCurrent.load(std::memory_order_acquire); }
 
     Endpoint& endpoint() { return mEndpoint; }
     ObjectTable& objects() { return mObjects; }
@@ -64,6 +68,8 @@ public:
     const std::string& directory() const { return mEndpoint.directory(); }
 
 private:
+    static Runtime* create();
+    static std::atomic<Runtime*> sCurrent;
     Runtime();
     static void atExit();
     static void forkPrepare();

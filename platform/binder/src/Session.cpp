@@ -88,8 +88,7 @@ bool Sessions::awaiting(const Session& s, uint64_t id) const {
     return !s.dead && std::find(s.acquiring.begin(), s.acquiring.end(), id) != s.acquiring.end();
 }
 
-void Sessions::awaitAcquire(const std::string& owner, uint64_t id) {
-    if (mAcquiring.load() == 0) return;
+void Sessions::awaitAcquireSlow(const std::string& owner, uint64_t id) {
     std::shared_ptr<Session> s = find(owner);
     if (s == nullptr) return;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcquireWaitMs);

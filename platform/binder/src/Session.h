@@ -58,7 +58,9 @@ public:
     Acquire postAcquire(const std::string& owner, uint64_t id);
     // Until no acquire of `id` awaits its answer (bounded). Without a pool
     // the waiting thread reads the answers itself.
-    void awaitAcquire(const std::string& owner, uint64_t id);
+    void awaitAcquire(const std::string& owner, uint64_t id) {
+        if (mAcquiring.load() != 0) awaitAcquireSlow(owner, id);
+    }
     void postRelease(const std::string& owner, const FrameHeader& h);
 
     // Reads the answers on s's watch; false when the connection is over.
@@ -69,6 +71,7 @@ public:
     void died(const std::string& name);
 
 private:
+    void awaitAcquireSlow(const std::string& owner, uint64_t id);
     bool awaiting(const Session& s, uint64_t id) const;
     void acquireAnswered(Session& s, bool refused);
 
