@@ -1,6 +1,7 @@
 #include "Calls.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <binder/IPCThreadState.h>
 #include <log/log.h>
@@ -22,6 +23,19 @@ constexpr const char* kTag = "binder";
 constexpr int kCallerSendWaitMs = 5000;
 // What a parcel without objects adds to its frame.
 const Outgoing kNoObjects;
+
+// Endpoint names are mostly 8 to 16 bytes: two words each, no call.
+bool sameName(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return memcmp(a.data(), b.data(), n) == 0;
+    uint64_t a0, a1, b0, b1;
+    memcpy(&a0, a.data(), 8);
+    memcpy(&b0, b.data(), 8);
+    memcpy(&a1, a.data() + n - 8, 8);
+    memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 }  // namespace
 
 Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
@@ -31,7 +45,7 @@ Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
         mRuntime = rt;
     }
     // Usually the peer of the last call.
-    if (mLast != nullptr && mLast->peer == peer) return mLast;
+    if (mLast != nullptr && sameName(mLast->peer, peer)) return mLast;
     auto it = mConns.find(peer);
     mLast = it == mConns.end() ? nullptr : it->second.get();
     return mLast;

@@ -93,18 +93,20 @@ private:
     bool roomLocked(size_t bytes, size_t fds) const;
     void chargeLocked(long long bytes);
 
+    // What a send reads first, together: the socket, the lock, the state
+    // and the queue's ends.
     const int mFd;
-    const unsigned mForks;
-    std::mutex mLock;
-    std::condition_variable mRoom;  // the queue shrank or the channel failed
-    std::deque<Chunk> mQueue;
-    size_t mQueuedBytes = 0;
-    size_t mQueuedFds = 0;
+    std::atomic<bool> mFailed{false};  // written under mLock
     bool mArmed = false;  // registered with the writer for one wake-up
     bool mInSet = false;  // in the writer's epoll set (armed or not)
-    std::atomic<bool> mFailed{false};  // written under mLock
+    std::mutex mLock;
+    std::deque<Chunk> mQueue;
+    const unsigned mForks;
+    size_t mQueuedBytes = 0;
+    size_t mQueuedFds = 0;
     uint64_t mId = 0;
     QueueAccount* mAccount = nullptr;
+    std::condition_variable mRoom;  // the queue shrank or the channel failed
 };
 
 // Starts this process's writer thread ahead of need (it takes a descriptor,
