@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <binder/IPCThreadState.h>
@@ -222,6 +223,29 @@ protected:
                 reply->writeUint64(heap->getSize());
                 return reply->writeUint32(heap->getFlags());
             }
+            case SHM_KEEP_HEAP: {
+                sp<IMemory> mem = interface_cast<IMemory>(data.readStrongBinder());
+                if (mem == nullptr || mem->unsecurePointer() == nullptr) return NO_MEMORY;
+                sp<IMemoryHeap> heap = mem->getMemory();
+                if (heap == nullptr || heap->getBase() == MAP_FAILED) return BAD_VALUE;
+                reply->writeInt64(static_cast<const uint8_t*>(mem->unsecurePointer()) -
+                                  static_cast<const uint8_t*>(heap->getBase()));
+                std::lock_guard<std::mutex> g(mLock);
+                mKeptHeap = heap;
+                return OK;
+            }
+            case SHM_HEAP_BYTE: {
+                int64_t at = data.readInt64();
+                sp<IMemoryHeap> heap;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    heap = std::move(mKeptHeap);
+                }
+                if (heap == nullptr || heap->getBase() == MAP_FAILED || at < 0 ||
+                    uint64_t(at) >= heap->getSize())
+                    return BAD_VALUE;
+                return reply->writeInt32(static_cast<const uint8_t*>(heap->getBase())[at]);
+            }
             default:
                 return BBinder::onTransact(code, data, reply, flags);
         }
@@ -229,6 +253,7 @@ protected:
 
 private:
     sp<IMemory> mMemory;
+    sp<IMemoryHeap> mKeptHeap;
     sp<IBinder> mOps;
     std::mutex mLock;
     sp<IBinder> mKept;

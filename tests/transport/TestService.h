@@ -39,6 +39,9 @@ enum Code : uint32_t {
                     // binder, then replies the request
     GROW_BUMP,      // int32 v (sent one-way): writes 77 past the end of its own request,
                     // counts a bump when it reads back v and 77
+    SHM_KEEP_HEAP,  // IMemory: keeps its heap (through getMemory), lets the block go;
+                    // replies int64 pointer - base
+    SHM_HEAP_BYTE,  // int64 at: replies the kept heap's byte there (int32), lets it go
 };
 
 enum CallbackCode : uint32_t {

@@ -747,6 +747,54 @@ TEST_F(TransportTest, AHeapStaysMappedWhileABlockOfItLivesThere) {
     EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "kept") == 0; }));
 }
 
+// Notes when it is destroyed: our references went back from the other side.
+class NotedHeap : public MemoryHeapBase {
+public:
+    NotedHeap(size_t size, const char* name, std::atomic<bool>* gone)
+        : MemoryHeapBase(size, 0, name), mGone(gone) {}
+    ~NotedHeap() override { *mGone = true; }
+
+private:
+    std::atomic<bool>* mGone;
+};
+
+class NotedBlock : public MemoryBase {
+public:
+    NotedBlock(const sp<IMemoryHeap>& heap, ssize_t offset, size_t size, std::atomic<bool>* gone)
+        : MemoryBase(heap, offset, size), mGone(gone) {}
+    ~NotedBlock() override { *mGone = true; }
+
+private:
+    std::atomic<bool>* mGone;
+};
+
+// A block's heap kept there through getMemory outlives the block: the block
+// comes back to us alone, the heap stays mapped there, read in place, and
+// goes back with its mapping when it is let go.
+TEST_F(TransportTest, ABlocksHeapKeptThereOutlivesTheBlock) {
+    std::atomic<bool> heapGone{false}, blockGone{false};
+    const ssize_t blockOffset = 4096 + 88;
+    {
+        sp<NotedHeap> heap = new NotedHeap(3 * 4096, "outlives", &heapGone);
+        sp<NotedBlock> block = new NotedBlock(heap, blockOffset, 48, &blockGone);
+        static_cast<uint8_t*>(heap->getBase())[blockOffset + 5] = 0xc3;
+        Parcel data, reply;
+        data.writeStrongBinder(IInterface::asBinder(block));
+        ASSERT_EQ(call(SHM_KEEP_HEAP, data, &reply), OK);
+        EXPECT_EQ(reply.readInt64(), blockOffset);
+    }
+    EXPECT_TRUE(waitUntil([&] { return blockGone.load(); }));
+    EXPECT_FALSE(heapGone);
+    EXPECT_EQ(mappingsOf(mChild->pid(), "outlives"), 1);
+
+    Parcel data, reply;
+    data.writeInt64(blockOffset + 5);
+    ASSERT_EQ(call(SHM_HEAP_BYTE, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 0xc3);
+    EXPECT_TRUE(waitUntil([&] { return heapGone.load(); }));
+    EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "outlives") == 0; }));
+}
+
 // Read through getMemory, a block's heap is the mapping its pointer lies in,
 // with the heap's size and flags, and no query back to us.
 TEST_F(TransportTest, ABlocksHeapIsTheMappingItsPointerLiesIn) {

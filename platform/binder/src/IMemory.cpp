@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <typeinfo>
 #include <mutex>
 #include <vector>
 
@@ -211,15 +212,17 @@ status_t BnMemoryHeap::onTransact(uint32_t code, const Parcel& data, Parcel* rep
 // Reads where the block lies from what came with it, else asks the memory
 // object; the heap's interface is made only when asked for (getMemory): a
 // block that came with its heap is read through that heap's mapping.
-class BpMemory : public BpInterface<IMemory> {
+class BpMemory final : public BpInterface<IMemory> {
 public:
     explicit BpMemory(const sp<IBinder>& impl) : BpInterface<IMemory>(impl) {}
 
     sp<IMemoryHeap> getMemory(ssize_t* offset, size_t* size) const override {
         std::lock_guard<std::mutex> g(mLock);
         placeLocked();
-        if (mHeap == nullptr && mHeapBinder != nullptr)
-            mHeap = interface_cast<IMemoryHeap>(mHeapBinder);
+        if (mHeap == nullptr) {
+            if (mHanded && mHeapBinder == nullptr) mHeapBinder = transport::heapOfBlock(remote());
+            if (mHeapBinder != nullptr) mHeap = interface_cast<IMemoryHeap>(mHeapBinder);
+        }
         if (offset) *offset = mOffset;
         if (size) *size = mSize;
         return mHeap;
@@ -234,31 +237,14 @@ public:
 
     // The block's start in the mapping of the heap it came with; false when
     // it came without one.
-    bool handedPointer(void** out) const {
-        sp<IBinder> heap;
-        ssize_t off = 0;
-        size_t sz = 0;
-        {
-            std::lock_guard<std::mutex> g(mLock);
-            placeLocked();
-            if (!mHanded) return false;
-            heap = mHeapBinder;
-            off = mOffset;
-            sz = mSize;
-        }
-        transport::HeapMapping m;
-        if (!transport::mapHandedHeap(heap.get(), &m)) return false;
-        bool inside = off >= 0 && size_t(off) <= m.size && sz <= m.size - size_t(off);
-        *out = inside ? static_cast<uint8_t*>(m.base) + off : nullptr;
-        return true;
-    }
+    bool handedPointer(void** out) const { return transport::blockPointer(remote(), out); }
 
 private:
     void placeLocked() const {
         if (mFetched) return;
         mFetched = true;
         uint64_t off = 0, sz = 0;
-        if (transport::findMemory(remote(), &mHeapBinder, &off, &sz)) {
+        if (transport::findMemory(remote(), &off, &sz)) {
             // It came with the block.
             mHanded = true;
             mOffset = ssize_t(off);
@@ -293,10 +279,17 @@ private:
     mutable size_t mSize = 0;
 };
 
+namespace {
+// BpMemory is final: its type tells it, without a cross-cast.
+const BpMemory* asProxy(const IMemory* m) {
+    return typeid(*m) == typeid(BpMemory) ? static_cast<const BpMemory*>(m) : nullptr;
+}
+}  // namespace
+
 IMPLEMENT_META_INTERFACE(Memory, "android.utils.IMemory")
 
 void* IMemory::unsecurePointer() const {
-    if (auto* bp = dynamic_cast<const BpMemory*>(this)) {
+    if (auto* bp = asProxy(this)) {
         void* p = nullptr;
         if (bp->handedPointer(&p)) return p;
     }
@@ -314,7 +307,7 @@ void* IMemory::unsecurePointer() const {
 
 size_t IMemory::size() const {
     size_t sz = 0;
-    if (auto* bp = dynamic_cast<const BpMemory*>(this))
+    if (auto* bp = asProxy(this))
         bp->where(nullptr, &sz);
     else
         getMemory(nullptr, &sz);
@@ -323,7 +316,7 @@ size_t IMemory::size() const {
 
 ssize_t IMemory::offset() const {
     ssize_t off = 0;
-    if (auto* bp = dynamic_cast<const BpMemory*>(this))
+    if (auto* bp = asProxy(this))
         bp->where(&off, nullptr);
     else
         getMemory(&off, nullptr);

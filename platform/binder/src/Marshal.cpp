@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include <binder/BpBinder.h>
 #include <log/log.h>
@@ -164,16 +165,21 @@ status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
             if (st != OK) break;
             // Only the sender's own blocks come with their heap.
             if (w.kind == kWireMemory && first) {
-                status_t heapSt = OK;
-                sp<IBinder> heap =
-                    mRt.proxies().get(w.owner, w.memory.heapId, true, &heapSt, &senderWatched);
-                HeapLayout layout;
-                layout.size = w.memory.heapSize;
-                layout.offset = w.memory.heapOffset;
-                layout.flags = w.memory.heapFlags;
-                acceptBlock(o.binder.get(), heap, f.fds[w.memory.fdIndex], layout, w.memory.offset,
-                            w.memory.size);
-                f.fds[w.memory.fdIndex] = -1;
+                int fd = std::exchange(f.fds[w.memory.fdIndex], -1);
+                if (w.memory.heapId == w.id) {
+                    // A block that is its own heap: the proxy holds the
+                    // heap's reference too, and maps nothing.
+                    close(fd);
+                    status_t heapSt = OK;
+                    mRt.proxies().get(w.owner, w.id, true, &heapSt, &senderWatched);
+                } else {
+                    HeapLayout layout;
+                    layout.size = w.memory.heapSize;
+                    layout.offset = w.memory.heapOffset;
+                    layout.flags = w.memory.heapFlags;
+                    acceptBlock(mRt, o.binder.get(), w.owner, w.memory.heapId, fd, layout,
+                                w.memory.offset, w.memory.size);
+                }
             }
         }
         if (o.kind == Parcel::Object::kBinder && o.binder == nullptr) {

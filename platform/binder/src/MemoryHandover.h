@@ -1,20 +1,24 @@
 // What arrived with a shared-memory block from another process, kept beside
-// the proxies until their IMemory and IMemoryHeap read it: the block's heap
-// and place for the memory object's proxy, the heap's descriptor and layout
-// for the heap's proxy. Without an entry those proxies ask their object.
-// A heap's mapping lives here too, as long as the heap's proxy: a block's
-// entry holds that proxy, so the mapping outlives every block of the heap
-// still known here, not only the interfaces read from them.
+// the proxies until their IMemory and IMemoryHeap read it: for a block's
+// proxy, where it lies in which heap, and the references to that heap its
+// owner handed with it; for a heap of another process, its descriptor and
+// layout, or its mapping. No proxy of the heap is made for a block: the
+// heap's record is shared by the blocks of it known here and by a proxy of
+// the heap, once one is asked for, and its mapping goes with the last of
+// them.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 #include <binder/IBinder.h>
 
 namespace android {
 namespace transport {
+
+class Runtime;
 
 struct HeapLayout {
     uint64_t size = 0;
@@ -30,25 +34,28 @@ struct HeapMapping {
     HeapLayout layout;
 };
 
-// What is known here to map `heap`: its mapping, made by an earlier proxy
-// of it (kMapped, in `*mapping`), or the descriptor handed over with one of
-// its blocks (kHanded: `*fd` is now the caller's, with the layout its owner
-// vouched for).
-enum class HeapKnown { kNothing, kMapped, kHanded };
-HeapKnown findHeap(IBinder* heap, HeapMapping* mapping, int* fd, HeapLayout* layout);
+// A proxy of a heap (the first argument of these two): its mapping, made
+// now from the descriptor handed over with one of its blocks when it has
+// none yet; false when neither is here (or it cannot be mapped).
+bool mapHandedHeap(IBinder* heap, HeapMapping* out);
 // Hands over a mapping of `heap` (its memory and descriptor now kept here
-// until the heap's proxy goes); false when one is kept already, and `m`
-// stays the caller's.
+// until the heap's last block and proxy go); false when one is kept
+// already, and `m` stays the caller's.
 bool adoptMapping(IBinder* heap, const HeapMapping& m);
 
-// The mapping of `heap`, made now from the descriptor handed over with one
-// of its blocks when it has none yet; false when neither is here (or it
-// cannot be mapped).
-bool mapHandedHeap(IBinder* heap, HeapMapping* out);
+// Where `block` lies in its heap, when it came with it.
+bool findMemory(IBinder* block, uint64_t* offset, uint64_t* size);
+// The block's start in its heap's mapping (made now if need be): false when
+// it came without its heap; `*out` is null when it cannot be mapped or the
+// block does not lie inside it.
+bool blockPointer(IBinder* block, void** out);
+// The proxy of the heap `block` came with (made the first time: one of the
+// heap's references handed with the block becomes the proxy's); null when
+// it came without one.
+sp<IBinder> heapOfBlock(IBinder* block);
 
-bool findMemory(IBinder* memory, sp<IBinder>* heap, uint64_t* offset, uint64_t* size);
-
-// A proxy is gone: drops its entries, and unmaps a heap's mapping.
+// A proxy is gone: drops its entry, releases the heap's references a block
+// still held, and unmaps a heap whose last block or proxy it was.
 void forgetHandover(IBinder* proxy);
 
 // The tables' locks (and the heap proxies' cache), held across fork.
@@ -69,10 +76,11 @@ struct BlockOfHeap {
     HeapLayout layout;
 };
 bool describeBlock(IBinder* local, BlockOfHeap* out);
-// A block that came so: its heap's proxy keeps `fd` (owned) and layout for
-// the heap's IMemoryHeap, the block's proxy where it lies in the heap.
-void acceptBlock(IBinder* block, const sp<IBinder>& heap, int fd, const HeapLayout& layout,
-                 uint64_t offset, uint64_t size);
+// A block (a proxy of `owner`'s) that came so, with one reference to the
+// heap `heapId` for us: the heap's record keeps `fd` (owned) and layout
+// until it is mapped, the block's entry where it lies and that reference.
+void acceptBlock(Runtime& rt, IBinder* block, const std::string& owner, uint64_t heapId, int fd,
+                 const HeapLayout& layout, uint64_t offset, uint64_t size);
 
 }  // namespace transport
 }  // namespace android
