@@ -88,4 +88,74 @@ TEST(ObjectTable, EachPeerHoldsWhatItTookUntilItDropsIt) {
     EXPECT_FALSE(table.acquire(id, "p3-c.sock"));
 }
 
+// A block and its heap exported at once: the ids they have alone, one
+// reference each for the peer, each dropped on its own.
+TEST(ObjectTable, ABlockAndItsHeapAreExportedTogether) {
+    ObjectTable table;
+    bool blockGone = false, heapGone = false;
+    sp<IBinder> block = new Tracked(&blockGone);
+    sp<IBinder> heap = new Tracked(&heapGone);
+    const uint64_t blockId = table.exportFor(block.get(), "p7-g.sock");
+    uint64_t gotBlock = 0, gotHeap = 0;
+    bool watched = false;
+    table.exportBlock(block.get(), heap.get(), "p8-h.sock", &gotBlock, &gotHeap, &watched);
+    EXPECT_EQ(gotBlock, blockId);
+    EXPECT_NE(gotHeap, 0u);
+    EXPECT_NE(gotHeap, blockId);
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(table.exportFor(heap.get(), "p7-g.sock"), gotHeap);
+    block.clear();
+    heap.clear();
+    for (const char* peer : {"p7-g.sock", "p8-h.sock"}) {
+        EXPECT_NE(table.lookupHeld(blockId, peer), nullptr) << peer;
+        EXPECT_NE(table.lookupHeld(gotHeap, peer), nullptr) << peer;
+    }
+    table.drop(gotHeap, "p8-h.sock", 1);
+    table.drop(gotHeap, "p7-g.sock", 1);
+    EXPECT_TRUE(heapGone);
+    EXPECT_NE(table.lookupHeld(blockId, "p8-h.sock"), nullptr);
+    table.dropPeer("p8-h.sock");
+    table.drop(blockId, "p7-g.sock", 1);
+    EXPECT_TRUE(blockGone);
+}
+
+// A peer noted watched is known so only until it goes, and not at all when
+// some peer went between the look-up and the note (it may have been that
+// one): else what is exported to a gone peer would be held for good.
+TEST(ObjectTable, APeerIsKnownWatchedOnlyUntilItGoes) {
+    struct Row {
+        const char* what;
+        const char* goneBeforeNote;  // a peer that goes between look-up and note
+        const char* goneAfterNote;
+        bool known;
+    };
+    const Row rows[] = {
+        {"noted", nullptr, nullptr, true},
+        {"another went after", nullptr, "p2-b.sock", true},
+        {"it went after", nullptr, "p1-a.sock", false},
+        {"another went between", "p3-c.sock", nullptr, false},
+        {"it went between", "p1-a.sock", nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ObjectTable table;
+        bool gone = false, heapGone = false;
+        sp<IBinder> block = new Tracked(&gone);
+        sp<IBinder> heap = new Tracked(&heapGone);
+        uint64_t seen = table.peersGone();
+        if (row.goneBeforeNote != nullptr) table.dropPeer(row.goneBeforeNote);
+        table.noteWatched("p1-a.sock", seen);
+        if (row.goneAfterNote != nullptr) table.dropPeer(row.goneAfterNote);
+        EXPECT_EQ(table.knownWatched("p1-a.sock"), row.known);
+        EXPECT_FALSE(table.knownWatched("p4-d.sock"));
+        uint64_t id = 0, heapId = 0;
+        bool watched = false;
+        table.exportBlock(block.get(), heap.get(), "p1-a.sock", &id, &heapId, &watched);
+        EXPECT_EQ(watched, row.known);
+        watched = true;  // known for this parcel already: stays so
+        table.exportBlock(block.get(), heap.get(), "p4-d.sock", &id, &heapId, &watched);
+        EXPECT_TRUE(watched);
+    }
+}
+
 }  // namespace

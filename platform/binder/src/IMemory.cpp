@@ -236,20 +236,38 @@ public:
     }
 
     // The block's start in the mapping of the heap it came with; false when
-    // it came without one.
-    bool handedPointer(void** out) const { return transport::blockPointer(remote(), out); }
+    // it came without one (or it cannot be mapped). Kept once found: the
+    // mapping lives as long as the block's proxy.
+    bool handedPointer(void** out) const {
+        std::lock_guard<std::mutex> g(mLock);
+        if (!mMapped) {
+            if (mFetched && !mHanded) return false;
+            uint64_t off = 0, sz = 0;
+            if (!transport::blockPointer(remote(), &mPointer, &off, &sz)) {
+                placeLocked();
+                return false;
+            }
+            if (!mFetched) setHanded(off, sz);
+            mMapped = true;
+        }
+        *out = mPointer;
+        return true;
+    }
 
 private:
+    void setHanded(uint64_t off, uint64_t sz) const {
+        mFetched = true;
+        mHanded = true;
+        mOffset = ssize_t(off);
+        mSize = size_t(sz);
+    }
     void placeLocked() const {
         if (mFetched) return;
-        mFetched = true;
         uint64_t off = 0, sz = 0;
         if (transport::findMemory(remote(), &off, &sz)) {
-            // It came with the block.
-            mHanded = true;
-            mOffset = ssize_t(off);
-            mSize = size_t(sz);
+            setHanded(off, sz);  // it came with the block
         } else {
+            mFetched = true;
             fetch();
         }
     }
@@ -273,6 +291,8 @@ private:
     mutable std::mutex mLock;
     mutable bool mFetched = false;
     mutable bool mHanded = false;  // the heap came with the block
+    mutable bool mMapped = false;  // mPointer found in the heap's mapping
+    mutable void* mPointer = nullptr;
     mutable sp<IBinder> mHeapBinder;
     mutable sp<IMemoryHeap> mHeap;  // made from mHeapBinder when asked for
     mutable ssize_t mOffset = 0;

@@ -30,18 +30,24 @@ void Outgoing::describe(FrameHeader* h) const {
 }
 
 // The recipient is watched so that its references go when it dies (once
-// per parcel: `*watched`).
+// per parcel: `*watched`; a recipient known watched since it last went
+// needs no look-up).
+bool Marshal::watchFor(const std::string& recipient, bool* watched) {
+    if (*watched) return true;
+    ObjectTable& objects = mRt.objects();
+    if (objects.knownWatched(recipient)) return *watched = true;
+    uint64_t gone = objects.peersGone();
+    if (!mRt.watch(recipient)) return false;
+    objects.noteWatched(recipient, gone);
+    return *watched = true;
+}
+
 uint64_t Marshal::exportTo(IBinder* local, const std::string& recipient, bool* watched,
                            bool* ok) {
-    *ok = true;
     ObjectTable& objects = mRt.objects();
     uint64_t id = objects.exportFor(local, recipient);
-    if (id == 0 || *watched) return id;
-    if (mRt.watch(recipient)) {
-        *watched = true;
-        return id;
-    }
-    *ok = false;
+    *ok = id == 0 || watchFor(recipient, watched);
+    if (*ok) return id;
     objects.drop(id, recipient, 1);
     return 0;
 }
@@ -78,31 +84,35 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
             continue;
         }
         if (b->localBinder() == nullptr) return BAD_TYPE;
+        if (self.empty()) self = mRt.endpoint().name();
+        // A block of a heap of ours travels with what maps the heap, so that
+        // the receiver need not ask for it; both are exported at once.
+        BlockOfHeap block;
+        if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
+            uint64_t id = 0, heapId = 0;
+            mRt.objects().exportBlock(b, block.heap.get(), recipient, &id, &heapId, &watched);
+            if (!watchFor(recipient, &watched)) {
+                mRt.objects().drop(id, recipient, 1);
+                mRt.objects().drop(heapId, recipient, 1);
+                return DEAD_OBJECT;
+            }
+            WireMemory memory;
+            memory.heapId = heapId;
+            memory.offset = block.offset;
+            memory.size = block.size;
+            memory.heapSize = block.layout.size;
+            memory.heapOffset = block.layout.offset;
+            memory.heapFlags = block.layout.flags;
+            memory.fdIndex = uint32_t(out->fds.size());
+            out->fds.push_back(block.fd);
+            encodeRecord(kWireMemory, offset, id, self.data(), self.size(), &memory,
+                         &out->records);
+            continue;
+        }
         bool ok = false;
         uint64_t id = exportTo(b, recipient, &watched, &ok);
         if (!ok) return DEAD_OBJECT;
-        if (self.empty()) self = mRt.endpoint().name();
-        // A block of a heap of ours travels with what maps the heap, so that
-        // the receiver need not ask for it.
-        WireMemory memory;
-        bool isBlock = false;
-        BlockOfHeap block;
-        if (out->fds.size() < kMaxFrameFds && describeBlock(b, &block)) {
-            uint64_t heapId = exportTo(block.heap.get(), recipient, &watched, &ok);
-            if (ok) {
-                isBlock = true;
-                memory.heapId = heapId;
-                memory.offset = block.offset;
-                memory.size = block.size;
-                memory.heapSize = block.layout.size;
-                memory.heapOffset = block.layout.offset;
-                memory.heapFlags = block.layout.flags;
-                memory.fdIndex = uint32_t(out->fds.size());
-                out->fds.push_back(block.fd);
-            }
-        }
-        encodeRecord(isBlock ? kWireMemory : kWireBinder, offset, id, self.data(), self.size(),
-                     isBlock ? &memory : nullptr, &out->records);
+        encodeRecord(kWireBinder, offset, id, self.data(), self.size(), nullptr, &out->records);
     }
     return OK;
 }

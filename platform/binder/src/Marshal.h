@@ -47,6 +47,7 @@ public:
     void takeBack(const FrameHeader& h, const Outgoing& out, const std::string& recipient);
 
 private:
+    bool watchFor(const std::string& recipient, bool* watched);
     uint64_t exportTo(IBinder* local, const std::string& recipient, bool* watched, bool* ok);
 
     Runtime& mRt;

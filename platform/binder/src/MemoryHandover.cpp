@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <binder/Binder.h>
 #include <binder/BpBinder.h>
 #include <binder/IMemory.h>
 #include <binder/MemoryBase.h>
@@ -77,7 +78,8 @@ struct Leftovers {
     int fds[2] = {-1, -1};
     HeapMapping maps[2];
     int mapCount = 0;
-    std::string owner;  // of the heap whose references go back
+    const std::string* owner = nullptr;  // of the heap whose references go back
+    std::string ownerCopy;                // when it is not the block's own
     uint64_t heapId = 0;
     uint32_t heapRefs = 0;
     Runtime* rt = nullptr;
@@ -91,7 +93,7 @@ struct Leftovers {
             close(maps[i].fd);
         }
         if (heapRefs > 0 && rt != nullptr && rt == Runtime::getIfExists())
-            rt->dispatch().sendRelease(owner, heapId, heapRefs);
+            rt->dispatch().sendRelease(*owner, heapId, heapRefs);
         heapProxy = nullptr;  // may come back here for the heap's proxy
     }
 };
@@ -100,6 +102,7 @@ struct Table {
     std::mutex lock;
     Map entries;
     Heaps heaps;
+    size_t idle = 0;  // records without users, kept (holding nothing) for the next blocks
     std::vector<Map::node_type> spare;
     std::vector<Heaps::node_type> spareHeaps;
 
@@ -125,7 +128,10 @@ struct Table {
     // The record of `owner`'s heap `id`, made when there is none.
     Heaps::iterator heapAt(const std::string& owner, uint64_t id) {
         auto it = heaps.find(HeapLookup(owner, id));
-        if (it != heaps.end()) return it;
+        if (it != heaps.end()) {
+            if (it->second.users == 0) --idle;  // the caller uses it
+            return it;
+        }
         if (spareHeaps.empty()) return heaps.emplace(HeapKey(owner, id), HeapRecord()).first;
         Heaps::node_type node = std::move(spareHeaps.back());
         spareHeaps.pop_back();
@@ -134,7 +140,8 @@ struct Table {
         return heaps.insert(std::move(node)).position;
     }
     // One user of the record less; the last one leaves its descriptor or
-    // mapping in `left`.
+    // mapping in `left`. A few records without users stay, holding nothing:
+    // a heap whose block comes per call finds its record there.
     void unuse(Heaps::iterator it, Leftovers* left) {
         HeapRecord& r = it->second;
         if (--r.users > 0) return;
@@ -142,6 +149,11 @@ struct Table {
             left->maps[left->mapCount++] = r.mapping;
         else if (r.fd >= 0)
             left->fds[left->fds[0] >= 0 ? 1 : 0] = r.fd;
+        r = HeapRecord();
+        if (idle < kSpareNodes) {
+            ++idle;
+            return;
+        }
         Heaps::node_type node = heaps.extract(it);
         if (spareHeaps.size() < kSpareNodes) {
             node.mapped() = HeapRecord();
@@ -159,6 +171,7 @@ struct Table {
         }
         auto it = heaps.find(HeapLookup(bp->owner(), bp->objectId()));
         if (it == heaps.end()) return false;
+        if (it->second.users == 0) --idle;
         Entry& n = at(heap);
         n.heap = true;
         n.heapRecord = it;
@@ -251,7 +264,7 @@ bool findMemory(IBinder* block, uint64_t* offset, uint64_t* size) {
     return true;
 }
 
-bool blockPointer(IBinder* block, void** out) {
+bool blockPointer(IBinder* block, void** out, uint64_t* offset, uint64_t* size) {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     auto it = t.entries.find(block);
@@ -261,6 +274,8 @@ bool blockPointer(IBinder* block, void** out) {
     if (!mapLocked(e.blockHeap->second, &m)) return false;
     bool inside = e.offset <= m.size && e.size <= m.size - e.offset;
     *out = inside ? static_cast<uint8_t*>(m.base) + e.offset : nullptr;
+    *offset = e.offset;
+    *size = e.size;
     return true;
 }
 
@@ -306,7 +321,8 @@ void forgetHandover(IBinder* proxy) {
         if (e.heap) t.unuse(e.heapRecord, &left);
         if (e.memory) {
             if (e.heapRefs > 0) {
-                left.owner = e.blockHeap->first.first;
+                // A block's heap is its owner's: the proxy's own name.
+                left.owner = &proxy->remoteBinder()->owner();
                 left.heapId = e.blockHeap->first.second;
                 left.heapRefs = e.heapRefs;
                 left.rt = e.rt;
@@ -328,19 +344,42 @@ void handoverForkUnlock() {
     heapCacheForkUnlock();
 }
 
-// Whether the receiver may map `heap` as it says: a MemoryHeapBase checked
-// its file once, another heap's is checked here.
+// What the receiver needs to map `heap` as it says, only when it lies
+// inside its file: a MemoryHeapBase checked that once (its fields are read
+// here directly), another heap's file is checked now.
 struct HeapAccess {
-    static bool inFile(IMemoryHeap* heap, int fd, uint64_t size, uint64_t offset) {
+    static bool describe(IMemoryHeap* heap, BlockOfHeap* out) {
         // A MemoryHeapBase itself (the usual heap) needs no cross-cast.
-        auto* base = typeid(*heap) == typeid(MemoryHeapBase) ? static_cast<MemoryHeapBase*>(heap)
-                                                             : dynamic_cast<MemoryHeapBase*>(heap);
-        if (base != nullptr && base->mInFile && base->mFd == fd && base->mSize == size &&
-            uint64_t(base->mOffset) == offset)
+        const bool exact = typeid(*heap) == typeid(MemoryHeapBase);
+        auto* base = exact ? static_cast<MemoryHeapBase*>(heap) : dynamic_cast<MemoryHeapBase*>(heap);
+        if (exact && base->mInFile && base->mFd >= 0 && base->mOffset >= 0) {
+            out->heap = static_cast<BBinder*>(base);
+            out->fd = base->mFd;
+            out->layout.size = base->mSize;
+            out->layout.offset = uint64_t(base->mOffset);
+            out->layout.flags = base->mFlags;
             return true;
-        struct stat st;
-        return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-               uint64_t(st.st_size) >= offset && uint64_t(st.st_size) - offset >= size;
+        }
+        sp<IBinder> binder = IInterface::asBinder(heap);
+        if (binder == nullptr || binder->localBinder() == nullptr) return false;
+        int fd = heap->getHeapID();
+        uint64_t size = heap->getSize();
+        off_t offset = heap->getOffset();
+        if (fd < 0 || offset < 0) return false;
+        if (!(base != nullptr && base->mInFile && base->mFd == fd && base->mSize == size &&
+              base->mOffset == offset)) {
+            struct stat st;
+            if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+                uint64_t(st.st_size) < uint64_t(offset) ||
+                uint64_t(st.st_size) - uint64_t(offset) < size)
+                return false;
+        }
+        out->heap = std::move(binder);
+        out->fd = fd;
+        out->layout.size = size;
+        out->layout.offset = uint64_t(offset);
+        out->layout.flags = heap->getFlags();
+        return true;
     }
 };
 
@@ -352,23 +391,13 @@ bool describeBlock(IBinder* local, BlockOfHeap* out) {
     ssize_t offset = 0;
     size_t size = 0;
     sp<IMemoryHeap> heap = mem->getMemory(&offset, &size);
-    sp<IBinder> heapBinder = heap != nullptr ? IInterface::asBinder(heap) : nullptr;
-    if (heapBinder == nullptr || heapBinder->localBinder() == nullptr) return false;
-    int fd = heap->getHeapID();
-    uint64_t heapSize = heap->getSize();
-    off_t heapOffset = heap->getOffset();
-    if (fd < 0 || offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize ||
-        uint64_t(offset) > heapSize || size > heapSize - uint64_t(offset) || heapOffset < 0 ||
-        heapOffset % 4096 != 0 ||
-        !HeapAccess::inFile(heap.get(), fd, heapSize, uint64_t(heapOffset)))
+    if (heap == nullptr || !HeapAccess::describe(heap.get(), out)) return false;
+    const uint64_t heapSize = out->layout.size;
+    if (offset < 0 || heapSize == 0 || heapSize > kMaxHeapSize || uint64_t(offset) > heapSize ||
+        size > heapSize - uint64_t(offset) || out->layout.offset % 4096 != 0)
         return false;
-    out->heap = heapBinder;
-    out->fd = fd;
     out->offset = uint64_t(offset);
     out->size = size;
-    out->layout.size = heapSize;
-    out->layout.offset = uint64_t(heapOffset);
-    out->layout.flags = heap->getFlags();
     return true;
 }
 
@@ -388,7 +417,8 @@ void acceptBlock(Runtime& rt, IBinder* block, const std::string& owner, uint64_t
         if (m.memory && m.blockHeap != it) {
             // The block lies in another heap now: its references to the
             // earlier one go back.
-            left.owner = m.blockHeap->first.first;
+            left.ownerCopy = m.blockHeap->first.first;
+            left.owner = &left.ownerCopy;
             left.heapId = m.blockHeap->first.second;
             left.heapRefs = std::exchange(m.heapRefs, 0);
             left.rt = m.rt;

@@ -45,10 +45,10 @@ bool adoptMapping(IBinder* heap, const HeapMapping& m);
 
 // Where `block` lies in its heap, when it came with it.
 bool findMemory(IBinder* block, uint64_t* offset, uint64_t* size);
-// The block's start in its heap's mapping (made now if need be): false when
-// it came without its heap; `*out` is null when it cannot be mapped or the
-// block does not lie inside it.
-bool blockPointer(IBinder* block, void** out);
+// The block's start in its heap's mapping (made now if need be), and where
+// it lies: false when it came without its heap or that cannot be mapped;
+// `*out` is null when the block does not lie inside the mapping.
+bool blockPointer(IBinder* block, void** out, uint64_t* offset, uint64_t* size);
 // The proxy of the heap `block` came with (made the first time: one of the
 // heap's references handed with the block becomes the proxy's); null when
 // it came without one.

@@ -59,6 +59,31 @@ uint64_t ObjectTable::exportFor(IBinder* local, const std::string& peer) {
     sp<IBinder> live, stale;  // dropped after the lock
     std::vector<sp<IBinder>> release;
     std::lock_guard<std::mutex> g(mLock);
+    return exportLocked(local, peer, &live, &stale, &release);
+}
+
+void ObjectTable::exportBlock(IBinder* block, IBinder* heap, const std::string& peer,
+                              uint64_t* blockId, uint64_t* heapId, bool* watched) {
+    sp<IBinder> live, stale, heapLive, heapStale;  // dropped after the lock
+    std::vector<sp<IBinder>> release;
+    std::lock_guard<std::mutex> g(mLock);
+    *blockId = exportLocked(block, peer, &live, &stale, &release);
+    *heapId = exportLocked(heap, peer, &heapLive, &heapStale, &release);
+    if (!mWatched.empty() && mWatched == peer) *watched = true;
+}
+
+bool ObjectTable::knownWatched(const std::string& peer) const {
+    std::lock_guard<std::mutex> g(mLock);
+    return !mWatched.empty() && mWatched == peer;
+}
+
+void ObjectTable::noteWatched(const std::string& peer, uint64_t gone) {
+    std::lock_guard<std::mutex> g(mLock);
+    if (mPeersGone.load(std::memory_order_relaxed) == gone) mWatched = peer;
+}
+
+uint64_t ObjectTable::exportLocked(IBinder* local, const std::string& peer, sp<IBinder>* live,
+                                   sp<IBinder>* stale, std::vector<sp<IBinder>>* release) {
     if (local == mContext.get()) return 0;
     Entry* e = nullptr;
     uint64_t id = 0;
@@ -72,13 +97,13 @@ uint64_t ObjectTable::exportFor(IBinder* local, const std::string& peer) {
             if (en->second.strong != nullptr) {
                 same = en->second.strong.get() == local;
             } else {
-                live = en->second.weak.promote();
-                same = live.get() == local;
+                *live = en->second.weak.promote();
+                same = live->get() == local;
             }
         }
         if (!same) {
             if (en != mEntries.end()) {
-                stale = std::move(en->second.strong);
+                *stale = std::move(en->second.strong);
                 mEntries.erase(en);
             }
             mIds.erase(it);
@@ -88,7 +113,7 @@ uint64_t ObjectTable::exportFor(IBinder* local, const std::string& peer) {
         }
     }
     if (e == nullptr) {
-        if (mEntries.size() >= mSweepAt) sweepLocked(&release);
+        if (mEntries.size() >= mSweepAt) sweepLocked(release);
         id = newIdLocked();
         mIds[local] = id;
         e = &mEntries[id];
@@ -137,6 +162,8 @@ void ObjectTable::dropPeer(const std::string& peer) {
     std::vector<sp<IBinder>> released;  // after the lock
     std::lock_guard<std::mutex> g(mLock);
     mDropped.fetch_add(1);
+    mPeersGone.fetch_add(1, std::memory_order_release);
+    if (mWatched == peer) mWatched.clear();
     for (auto& entry : mEntries) {
         Entry& e = entry.second;
         Held* h = e.held(peer);

@@ -28,6 +28,17 @@ public:
     // The id of `local` with one more reference for `peer` (0 for the
     // context object, which is not counted).
     uint64_t exportFor(IBinder* local, const std::string& peer);
+    // The same for a block and its heap at once; `*watched` is set (never
+    // cleared) when `peer` is known watched (noteWatched) since it last went.
+    void exportBlock(IBinder* block, IBinder* heap, const std::string& peer, uint64_t* blockId,
+                     uint64_t* heapId, bool* watched);
+    // Whether `peer` is known watched since it last went (taken with the
+    // lock of exportFor: a peer that goes later drops what was exported).
+    bool knownWatched(const std::string& peer) const;
+    // `peer`'s watch was up after peersGone() read `gone`: it is known
+    // watched unless some peer went meanwhile.
+    void noteWatched(const std::string& peer, uint64_t gone);
+    uint64_t peersGone() const { return mPeersGone.load(std::memory_order_acquire); }
     // Takes one reference of `peer` on object `id`; false when there is no
     // such live object or the peer holds too many.
     bool acquire(uint64_t id, const std::string& peer);
@@ -67,6 +78,8 @@ private:
         // `h` went back to zero.
         void gone(Held& h);
     };
+    uint64_t exportLocked(IBinder* local, const std::string& peer, sp<IBinder>* live,
+                          sp<IBinder>* stale, std::vector<sp<IBinder>>* release);
     uint64_t newIdLocked();
     void sweepLocked(std::vector<sp<IBinder>>* release);
 
@@ -77,6 +90,8 @@ private:
     size_t mSweepAt = 64;
     uint64_t mNextId = 1;
     std::atomic<uint64_t> mDropped{0};
+    std::atomic<uint64_t> mPeersGone{0};  // bumped by dropPeer, under mLock
+    std::string mWatched;  // the peer last noted watched, until it goes
 };
 
 }  // namespace transport

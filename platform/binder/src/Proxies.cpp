@@ -26,8 +26,12 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
     *st = OK;
     if (id == 0 && owner == kContextName) return contextProxy();
     sp<BpBinder> bp;
+    bool known = false;  // the owner is known watched (since it last went)
+    uint64_t gone = 0;
     {
         std::lock_guard<std::mutex> g(mLock);
+        known = !mWatched.empty() && mWatched == owner;
+        gone = mGone;
         auto it = mProxies.find(Lookup(owner, id));
         if (it != mProxies.end()) bp = it->second.promote();
         if (bp != nullptr) {
@@ -51,12 +55,17 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
     }
     bool alive;
     if (firstParty) {
-        if (watched != nullptr && *watched) {
+        // The proxy is in the map: an owner that goes from now on finds it.
+        if ((watched != nullptr && *watched) || known) {
             alive = true;
         } else {
             alive = mRt.sessions().watch(owner) != nullptr;
-            if (watched != nullptr) *watched = alive;
+            if (alive) {
+                std::lock_guard<std::mutex> g(mLock);
+                if (mGone == gone) mWatched = owner;
+            }
         }
+        if (watched != nullptr) *watched = alive;
     } else {
         Sessions::Acquire r = mRt.sessions().postAcquire(owner, id);
         alive = r == Sessions::Acquire::kSent;
@@ -112,6 +121,8 @@ void Proxies::ownerGone(const std::string& owner) {
     sp<BpBinder> context;
     {
         std::lock_guard<std::mutex> g(mLock);
+        ++mGone;
+        if (mWatched == owner) mWatched.clear();
         if (owner == kContextName) context = mContext;
         for (auto it = mProxies.lower_bound(Lookup(owner, 0));
              it != mProxies.end() && it->first.first == owner; ++it) {

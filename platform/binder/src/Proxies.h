@@ -59,6 +59,10 @@ private:
     sp<BpBinder> mContext;
     Map mProxies;
     std::vector<Map::node_type> mSpare;  // nodes of gone proxies, for the next ones
+    // The owner last found watched, until it goes (ownerGone bumps mGone):
+    // its next proxies need no look-up of its session.
+    std::string mWatched;
+    uint64_t mGone = 0;
 };
 
 }  // namespace transport
