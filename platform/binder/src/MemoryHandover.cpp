@@ -351,7 +351,8 @@ struct HeapAccess {
     static bool describe(IMemoryHeap* heap, BlockOfHeap* out) {
         // A MemoryHeapBase itself (the usual heap) needs no cross-cast.
         const bool exact = typeid(*heap) == typeid(MemoryHeapBase);
-        auto* base = exact ? static_cast<MemoryHeapBase*>(heap) : dynamic_cast<MemoryHeapBase*>(heap);
+        auto* base =
+            exact ? static_cast<MemoryHeapBase*>(heap) : dynamic_cast<MemoryHeapBase*>(heap);
         if (exact && base->mInFile && base->mFd >= 0 && base->mOffset >= 0) {
             out->heap = static_cast<BBinder*>(base);
             out->fd = base->mFd;

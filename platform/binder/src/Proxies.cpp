@@ -17,7 +17,8 @@ sp<IBinder> Proxies::contextProxy() {
 }
 
 namespace {
-// Nodes of the proxy map kept for reuse.
+// Nodes of the proxy map kept for reuse, and nodes left in it (holding no
+// proxy) for an object whose proxy comes and goes per call.
 constexpr size_t kSpareNodes = 16;
 }  // namespace
 
@@ -41,7 +42,9 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
         bp = new BpBinder(owner, id);
         if (firstParty) bp->mWireRefs = 1;
         if (it != mProxies.end()) {
-            it->second = bp;  // the gone proxy's own is on its way out
+            // A node left without a proxy, or the gone proxy's on its way out.
+            if (it->second.unsafe_get() == nullptr) --mIdle;
+            it->second = bp;
         } else if (!mSpare.empty()) {
             Map::node_type node = std::move(mSpare.back());
             mSpare.pop_back();
@@ -93,10 +96,15 @@ void Proxies::destroyed(BpBinder* proxy) {
         std::lock_guard<std::mutex> g(mLock);
         auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
         if (it != mProxies.end() && it->second.unsafe_get() == proxy) {
-            Map::node_type node = mProxies.extract(it);
-            if (mSpare.size() < kSpareNodes) {
-                node.mapped().clear();
-                mSpare.push_back(std::move(node));
+            if (mIdle < kSpareNodes) {
+                it->second.clear();
+                ++mIdle;
+            } else {
+                Map::node_type node = mProxies.extract(it);
+                if (mSpare.size() < kSpareNodes) {
+                    node.mapped().clear();
+                    mSpare.push_back(std::move(node));
+                }
             }
         }
         count = proxy->mWireRefs;
