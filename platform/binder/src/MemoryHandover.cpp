@@ -103,7 +103,8 @@ struct Table {
     Map entries;
     Heaps heaps;
     size_t idle = 0;  // records without users, kept (holding nothing) for the next blocks
-    std::vector<Map::node_type> spare;
+    Heaps::iterator last = heaps.end();  // the record heapAt found last
+    std::vector<Map::node_type> spare;  // with what their entries held, but no heap proxy
     std::vector<Heaps::node_type> spareHeaps;
 
     Entry& at(IBinder* proxy) {
@@ -113,31 +114,30 @@ struct Table {
         Map::node_type node = std::move(spare.back());
         spare.pop_back();
         node.key() = proxy;
+        node.mapped() = Entry();
         return entries.insert(std::move(node)).position->second;
     }
-    // Takes the entry out; what it held is the caller's.
-    Entry take(Map::iterator it) {
+    // Drops the entry, whose heap proxy the caller took.
+    void drop(Map::iterator it) {
         Map::node_type node = entries.extract(it);
-        Entry e = std::move(node.mapped());
-        if (spare.size() < kSpareNodes) {
-            node.mapped() = Entry();
-            spare.push_back(std::move(node));
-        }
-        return e;
+        if (spare.size() < kSpareNodes) spare.push_back(std::move(node));
     }
     // The record of `owner`'s heap `id`, made when there is none.
     Heaps::iterator heapAt(const std::string& owner, uint64_t id) {
-        auto it = heaps.find(HeapLookup(owner, id));
+        auto it = last != heaps.end() && last->first.second == id && last->first.first == owner
+                      ? last
+                      : heaps.find(HeapLookup(owner, id));
         if (it != heaps.end()) {
             if (it->second.users == 0) --idle;  // the caller uses it
-            return it;
+            return last = it;
         }
-        if (spareHeaps.empty()) return heaps.emplace(HeapKey(owner, id), HeapRecord()).first;
+        if (spareHeaps.empty())
+            return last = heaps.emplace(HeapKey(owner, id), HeapRecord()).first;
         Heaps::node_type node = std::move(spareHeaps.back());
         spareHeaps.pop_back();
         node.key().first = owner;  // in the node's storage
         node.key().second = id;
-        return heaps.insert(std::move(node)).position;
+        return last = heaps.insert(std::move(node)).position;
     }
     // One user of the record less; the last one leaves its descriptor or
     // mapping in `left`. A few records without users stay, holding nothing:
@@ -154,11 +154,9 @@ struct Table {
             ++idle;
             return;
         }
+        if (it == last) last = heaps.end();
         Heaps::node_type node = heaps.extract(it);
-        if (spareHeaps.size() < kSpareNodes) {
-            node.mapped() = HeapRecord();
-            spareHeaps.push_back(std::move(node));
-        }
+        if (spareHeaps.size() < kSpareNodes) spareHeaps.push_back(std::move(node));
     }
     // The record a proxy of a heap stands for, linked to its entry.
     bool heapOf(IBinder* heap, Heaps::iterator* out) {
@@ -317,7 +315,7 @@ void forgetHandover(IBinder* proxy) {
         std::lock_guard<std::mutex> g(t.lock);
         auto it = t.entries.find(proxy);
         if (it == t.entries.end()) return;
-        Entry e = t.take(it);
+        Entry& e = it->second;
         if (e.heap) t.unuse(e.heapRecord, &left);
         if (e.memory) {
             if (e.heapRefs > 0) {
@@ -330,6 +328,7 @@ void forgetHandover(IBinder* proxy) {
             t.unuse(e.blockHeap, &left);
             left.heapProxy = std::move(e.heapProxy);
         }
+        t.drop(it);
     }
     left.run();
 }
