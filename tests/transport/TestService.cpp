@@ -145,6 +145,20 @@ protected:
                 if (own.readInt32() == 77 && v >= 0) ++mBumps;
                 return OK;
             }
+            case REPLY_BUMP: {
+                const bool asNew = reply->dataSize() == 0 && reply->dataCapacity() == 0 &&
+                                   reply->objectCount() == 0 && reply->errorCheck() == OK;
+                sp<IBinder> written = new BBinder;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    if (asNew && mLastWritten.promote() == nullptr) ++mBumps;
+                    mLastWritten = written;
+                }
+                reply->writeInt32(data.readInt32());
+                reply->writeStrongBinder(written);
+                reply->readInt32();
+                return OK;
+            }
             case READ_FD: {
                 int fd = data.readFileDescriptor();
                 if (fd < 0) return BAD_VALUE;
@@ -257,6 +271,7 @@ private:
     sp<IBinder> mOps;
     std::mutex mLock;
     sp<IBinder> mKept;
+    wp<IBinder> mLastWritten;  // REPLY_BUMP's
     std::atomic<int> mParallel{0};
     std::atomic<int> mMaxParallel{0};
     std::atomic<int> mBumps{0};

@@ -42,6 +42,9 @@ enum Code : uint32_t {
     SHM_KEEP_HEAP,  // IMemory: keeps its heap (through getMemory), lets the block go;
                     // replies int64 pointer - base
     SHM_HEAP_BYTE,  // int64 at: replies the kept heap's byte there (int32), lets it go
+    REPLY_BUMP,     // int32 v (sent one-way): counts a bump when its reply is as new and the
+                    // binder it wrote into the last one is gone, then writes v, a new binder
+                    // and a read past the end into the reply
 };
 
 enum CallbackCode : uint32_t {

@@ -325,6 +325,18 @@ TEST_F(TransportTest, AStubGrowingItsRequestDisturbsNoLaterCall) {
     EXPECT_EQ(callInt(BUMPS, 0), kCalls);
 }
 
+// A one-way call's service may write a reply anyway: what it wrote, objects
+// included, is gone before the next call, whose reply is as new.
+TEST_F(TransportTest, AReplyWrittenToAOneWayCallIsGoneBeforeTheNext) {
+    constexpr int32_t kCalls = 48;
+    for (int32_t i = 0; i < kCalls; ++i) {
+        Parcel data;
+        data.writeInt32(i + 5);
+        ASSERT_EQ(call(REPLY_BUMP, data, nullptr, IBinder::FLAG_ONEWAY), OK);
+    }
+    EXPECT_EQ(callInt(BUMPS, 0), kCalls);
+}
+
 // Child without a pool: the service calls it back while serving its call, and
 // the callback calls the service again; all of it on the one waiting thread.
 LUMO_CHILD_ROLE(callback_without_pool) {

@@ -151,19 +151,38 @@ IBinder* Dispatch::batchTarget(Link& l, uint64_t id) {
     return l.batch.get();
 }
 
-bool Dispatch::handle(Link& l, Frame& f, bool pool) {
-    switch (f.header.type) {
-        case kFrameTransaction:
-            return serveTransaction(l, f, pool);
+bool Dispatch::handleOther(Link& l, const FrameHeader& h) {
+    switch (h.type) {
         case kFrameAcquire:
-            serveAcquire(l, f.header);
+            serveAcquire(l, h);
             return true;
         case kFrameRelease:
-            mRt.objects().drop(f.header.target, l.peer, f.header.code);
+            mRt.objects().drop(h.target, l.peer, h.code);
             return true;
         default:
             return false;
     }
+}
+
+// The usual one-way call: no objects, no reply, its target held for the
+// read's calls.
+bool Dispatch::serveOneway(Link& l, Frame& f, OnewayParcels& p) {
+    const FrameHeader& h = f.header;
+    IBinder* target = l.batch.get();
+    if (target == nullptr || l.batchId != h.target || l.batchGen != mRt.objects().generation())
+        target = batchTarget(l, h.target);
+    if (mRt.marshal().unflatten(f, l.peer, &p.data) != OK) return false;
+    if (target == nullptr || h.code == IBinder::PING_TRANSACTION) return true;
+    IPCThreadState* ts = p.self;
+    const pid_t savedPid = ts->mCallingPid;
+    const uid_t savedUid = ts->mCallingUid;
+    ts->mCallingPid = l.pid;
+    ts->mCallingUid = l.uid;
+    target->transact(h.code, p.data, &p.reply, h.flags);
+    ts->mCallingPid = savedPid;
+    ts->mCallingUid = savedUid;
+    p.reply.freeData();
+    return true;
 }
 
 bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {

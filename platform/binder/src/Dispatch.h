@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <binder/IBinder.h>
+#include <binder/IPCThreadState.h>
 #include <binder/Parcel.h>
 
 #include "Link.h"
@@ -18,14 +20,30 @@ namespace transport {
 
 class Runtime;
 
+// What a pool thread keeps while it serves a connection, for the one-way
+// calls without objects there: their parcels, emptied for each call, and the
+// thread's state.
+struct OnewayParcels {
+    Parcel data;
+    Parcel reply;  // what a service writes anyway is dropped after its call
+    IPCThreadState* self = nullptr;
+};
+
 class Dispatch {
 public:
     explicit Dispatch(Runtime& rt) : mRt(rt) {}
 
     // A transaction, acquire or release from l's peer; false when it is
     // malformed or not one of these. pool: l is a pool connection, whose
-    // serving thread calls flushDeferred before it leaves l.
-    bool handle(Link& l, Frame& f, bool pool);
+    // serving thread calls flushDeferred before it leaves l, and passes
+    // `oneway` (its self set) for the one-way calls taken in place.
+    bool handle(Link& l, Frame& f, bool pool, OnewayParcels* oneway = nullptr) {
+        const FrameHeader& h = f.header;
+        if (h.type != kFrameTransaction) return handleOther(l, h);
+        if (oneway != nullptr && f.view != nullptr && (h.flags & IBinder::FLAG_ONEWAY) != 0)
+            return serveOneway(l, f, *oneway);
+        return serveTransaction(l, f, pool);
+    }
     void flushDeferred(Link& l);
 
     // Releases `count` references on `owner`'s object `id`. They ride ahead
@@ -46,6 +64,8 @@ public:
     static Link* chainLinkTo(const std::string& peer);
 
 private:
+    bool handleOther(Link& l, const FrameHeader& h);
+    bool serveOneway(Link& l, Frame& f, OnewayParcels& p);
     bool serveTransaction(Link& l, Frame& f, bool pool);
     void serveAcquire(Link& l, const FrameHeader& h);
     sp<IBinder> lookupTarget(Link& l, uint64_t id);

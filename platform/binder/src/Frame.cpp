@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace android {
@@ -55,6 +56,26 @@ bool decodeMemory(const FrameHeader& h, const uint8_t* p, uint64_t* fdUsed, Wire
 }
 
 size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
+
+#if defined(__SANITIZE_THREAD__)
+#define LUMO_SEES_READS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LUMO_SEES_READS 1
+#endif
+#endif
+
+// The C library's recvmsg is a cancellation point, whose bookkeeping costs
+// a read as much as the rest of its work here; no thread of ours is ever
+// cancelled. The thread sanitizer sees what a read hands over only through
+// that wrapper.
+ssize_t recvOnce(int fd, msghdr* msg, int flags) {
+#ifdef LUMO_SEES_READS
+    return recvmsg(fd, msg, flags);
+#else
+    return syscall(SYS_recvmsg, fd, msg, flags);
+#endif
+}
 
 }  // namespace
 
@@ -158,28 +179,21 @@ FrameDecoder::~FrameDecoder() {
 
 // A held stage is neither rewound nor compacted: what does not fit after its
 // end goes to a new stage, and the old one is kept while held.
-uint8_t* FrameDecoder::reserve(size_t min, size_t* avail) {
-    if (mStart == mEnd && mHolds == 0) {
-        mStart = mEnd = 0;
+void FrameDecoder::makeRoom(size_t min) {
+    size_t live = mEnd - mStart;
+    if (mHolds == 0 && mStart > 0 && mCap - live >= min) {
+        memmove(mBuf.get(), mBuf.get() + mStart, live);
+    } else {
+        size_t cap = std::max(mHolds > 0 ? mCap : mCap * 2, live + min);
+        std::unique_ptr<uint8_t[]> grown(new uint8_t[cap]);
+        if (live > 0) memcpy(grown.get(), mBuf.get() + mStart, live);
+        if (mHolds > 0) mKept.emplace_back(std::move(mBuf), mHolds);
+        mHolds = 0;
+        mBuf = std::move(grown);
+        mCap = cap;
     }
-    if (mCap - mEnd < min) {
-        size_t live = mEnd - mStart;
-        if (mHolds == 0 && mStart > 0 && mCap - live >= min) {
-            memmove(mBuf.get(), mBuf.get() + mStart, live);
-        } else {
-            size_t cap = std::max(mHolds > 0 ? mCap : mCap * 2, live + min);
-            std::unique_ptr<uint8_t[]> grown(new uint8_t[cap]);
-            if (live > 0) memcpy(grown.get(), mBuf.get() + mStart, live);
-            if (mHolds > 0) mKept.emplace_back(std::move(mBuf), mHolds);
-            mHolds = 0;
-            mBuf = std::move(grown);
-            mCap = cap;
-        }
-        mStart = 0;
-        mEnd = live;
-    }
-    *avail = mCap - mEnd;
-    return mBuf.get() + mEnd;
+    mStart = 0;
+    mEnd = live;
 }
 
 void FrameDecoder::releaseKept(const uint8_t* token) {
@@ -189,8 +203,6 @@ void FrameDecoder::releaseKept(const uint8_t* token) {
         return;
     }
 }
-
-void FrameDecoder::commit(size_t n) { mEnd += n; }
 
 void FrameDecoder::addFd(int fd) {
     if (mFds.size() >= kMaxFrameFds * 4) {  // more than any sane backlog
@@ -246,8 +258,7 @@ void FrameDecoder::takeStaged() {
     }
 }
 
-size_t FrameDecoder::bodyTarget(iovec* iov) {
-    if (!mInFrame || mFailed || mEnd != mStart) return 0;
+size_t FrameDecoder::bodyRanges(iovec* iov) {
     size_t dataLen = mHeader.dataLen;
     size_t n = 0;
     if (mGot < dataLen) iov[n++] = {mData.data() + mGot, dataLen - mGot};
@@ -256,34 +267,10 @@ size_t FrameDecoder::bodyTarget(iovec* iov) {
     return n;
 }
 
-void FrameDecoder::commitBody(size_t n) { mGot += n; }
-
-size_t FrameDecoder::stageWant(size_t chunk) const {
-    size_t staged = mEnd - mStart;
-    if (mInFrame || mLastBody < chunk || staged >= sizeof(FrameHeader)) return chunk;
-    return sizeof(FrameHeader) - staged;
-}
-
-FrameDecoder::Result FrameDecoder::next(Frame* out, bool inPlace) {
+FrameDecoder::Result FrameDecoder::decode(Frame* out) {
     if (mFailed) return kBad;
     if (!mInFrame) {
-        size_t staged = mEnd - mStart;
-        if (staged < sizeof(FrameHeader)) return kNeedMore;
-        if (inPlace) {
-            // A frame without objects or descriptors that lies whole in the
-            // stage is used where it lies (validHeader's checks for it).
-            uint8_t* at = mBuf.get() + mStart;
-            FrameHeader& h = out->header;
-            memcpy(&h, at, sizeof h);
-            if (h.magic == kFrameMagic && h.type >= kFrameHello && h.type <= kFrameRelease &&
-                (h.objCount | h.objBytes | h.fdCount) == 0 && h.dataLen <= kMaxFrameData &&
-                h.dataLen <= staged - sizeof h) {
-                out->view = at + sizeof h;
-                mStart += sizeof h + h.dataLen;
-                mLastBody = h.dataLen;
-                return kGotFrame;
-            }
-        }
+        if (mEnd - mStart < sizeof(FrameHeader)) return kNeedMore;
         if (!startFrame()) {
             mFailed = true;
             return kBad;
@@ -300,6 +287,7 @@ FrameDecoder::Result FrameDecoder::next(Frame* out, bool inPlace) {
         return kBad;
     }
     out->header = h;
+    out->view = nullptr;
     out->data = std::move(mData);
     out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
     mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
@@ -392,7 +380,7 @@ ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
     }
     ssize_t n;
     do {
-        n = recvmsg(fd, &msg, flags);
+        n = recvOnce(fd, &msg, flags);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return -errno;
     if (body)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -131,17 +132,42 @@ public:
     FrameDecoder& operator=(const FrameDecoder&) = delete;
 
     // Space for at least `min` more bytes; commit() what was written there.
-    uint8_t* reserve(size_t min, size_t* avail);
-    void commit(size_t n);
+    uint8_t* reserve(size_t min, size_t* avail) {
+        if (mStart == mEnd && mHolds == 0) mStart = mEnd = 0;
+        if (mCap - mEnd < min) makeRoom(min);
+        *avail = mCap - mEnd;
+        return mBuf.get() + mEnd;
+    }
+    void commit(size_t n) { mEnd += n; }
     void addFd(int fd);
     // Convenience for byte feeds (tests, fuzzing).
     void feed(const uint8_t* p, size_t n);
 
-    // The next frame into a fresh `out`. With `inPlace`, a frame without
-    // objects that lies whole in the stage is not copied: out->view points
-    // at its bytes, which stay where they are until the next reserve() or,
-    // while held (hold()), until the hold is released.
-    Result next(Frame* out, bool inPlace = false);
+    // The next frame into `out`, fresh or one whose data, objects and
+    // descriptors were taken (out->view is set or cleared). With `inPlace`,
+    // a frame without objects that lies whole in the stage is not copied:
+    // out->view points at its bytes, which stay where they are until the
+    // next reserve() or, while held (hold()), until the hold is released.
+    Result next(Frame* out, bool inPlace = false) {
+        if (inPlace && !mInFrame && !mFailed) {
+            const size_t staged = mEnd - mStart;
+            if (staged < sizeof(FrameHeader)) return kNeedMore;
+            // Without objects or descriptors, whole in the stage: used where
+            // it lies (validHeader's checks for such a frame).
+            uint8_t* at = mBuf.get() + mStart;
+            FrameHeader& h = out->header;
+            memcpy(&h, at, sizeof h);
+            if (h.magic == kFrameMagic && uint16_t(h.type - kFrameHello) <= kFrameRelease - kFrameHello &&
+                (h.objCount | h.objBytes | h.fdCount) == 0 && h.dataLen <= kMaxFrameData &&
+                h.dataLen <= staged - sizeof h) {
+                out->view = at + sizeof h;
+                mStart += sizeof h + h.dataLen;
+                mLastBody = h.dataLen;
+                return kGotFrame;
+            }
+        }
+        return decode(out);
+    }
     // Keeps the bytes of the frames taken so far where they are, also across
     // reads, until release(token): a read that finds no room moves on to a
     // new stage and keeps the old one while it is held.
@@ -167,14 +193,24 @@ public:
 
     // Where the rest of the frame in progress goes, when nothing is staged:
     // up to two ranges; 0 when bytes must go through reserve() instead.
-    size_t bodyTarget(iovec* iov);
-    void commitBody(size_t n);
+    size_t bodyTarget(iovec* iov) {
+        if (!mInFrame || mFailed || mEnd != mStart) return 0;
+        return bodyRanges(iov);
+    }
+    void commitBody(size_t n) { mGot += n; }
     // How much to read into reserve() next, at most `chunk`: after a frame
     // of `chunk` bytes or more, only the rest of the next header, so that a
     // large body goes straight to its buffer rather than through the stage.
-    size_t stageWant(size_t chunk) const;
+    size_t stageWant(size_t chunk) const {
+        const size_t staged = mEnd - mStart;
+        if (mInFrame || mLastBody < chunk || staged >= sizeof(FrameHeader)) return chunk;
+        return sizeof(FrameHeader) - staged;
+    }
 
 private:
+    void makeRoom(size_t min);
+    size_t bodyRanges(iovec* iov);
+    Result decode(Frame* out);
     bool startFrame();
     void takeStaged();
     void releaseKept(const uint8_t* token);

@@ -141,9 +141,8 @@ status_t Marshal::unflattenOwned(Frame& f, const std::string& sender, Parcel* ou
     return unflatten(f, sender, out);
 }
 
-status_t Marshal::unflatten(Frame& f, const std::string& sender, Parcel* out) {
+status_t Marshal::unflattenBuffer(Frame& f, const std::string& sender, Parcel* out) {
     size_t len = 0, capacity = 0;
-    if (f.view != nullptr) return out->borrowIpcData(f.view, f.header.dataLen);
     if (f.objects.empty()) {
         uint8_t* bytes = f.data.release(&len, &capacity);
         return out->adoptIpcData(bytes, len, capacity, {});

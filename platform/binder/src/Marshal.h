@@ -38,7 +38,10 @@ public:
     // NO_MEMORY when a third party's binder cannot take its reference now
     // (too many acquires await their answer). Takes the frame's data; a
     // frame taken in place lends it (the parcel must go before its bytes).
-    status_t unflatten(Frame& f, const std::string& sender, Parcel* out);
+    status_t unflatten(Frame& f, const std::string& sender, Parcel* out) {
+        if (f.view != nullptr) return out->borrowIpcData(f.view, f.header.dataLen);
+        return unflattenBuffer(f, sender, out);
+    }
     // The same, but a frame taken in place is copied: the parcel may outlive
     // the bytes where it was read (a reply).
     status_t unflattenOwned(Frame& f, const std::string& sender, Parcel* out);
@@ -48,6 +51,8 @@ public:
 
 private:
     bool watchFor(const std::string& recipient, bool* watched);
+    // unflatten of a frame with its own buffer.
+    status_t unflattenBuffer(Frame& f, const std::string& sender, Parcel* out);
     uint64_t exportTo(IBinder* local, const std::string& recipient, bool* watched, bool* ok);
 
     Runtime& mRt;

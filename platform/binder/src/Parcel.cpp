@@ -82,21 +82,17 @@ status_t Parcel::setDataSize(size_t size) {
     return NO_ERROR;
 }
 
-void Parcel::setDataPosition(size_t pos) const { mDataPos = pos > mDataSize ? mDataSize : pos; }
-
 status_t Parcel::setDataCapacity(size_t size) {
     if (size > kMaxDataSize) return NO_MEMORY;
     return reserveData(size) ? NO_ERROR : NO_MEMORY;
 }
 
-void Parcel::freeData() {
+void Parcel::releaseContents() {
     if (!mObjects.empty()) {
         closeOwnedFds();
         mObjects.clear();
     }
     if (mData != nullptr) releaseData();
-    mDataPos = 0;
-    mError = NO_ERROR;
 }
 
 void Parcel::closeOwnedFds() {
@@ -550,16 +546,18 @@ status_t Parcel::setIpcData(const uint8_t* data, size_t len, std::vector<Object>
     return NO_ERROR;
 }
 
-status_t Parcel::borrowIpcData(uint8_t* data, size_t len) {
-    if (mData != nullptr || !mObjects.empty()) freeData();
+// borrowIpcData for a parcel with bytes of its own or objects, or for bytes
+// it refuses (then it is left empty).
+status_t Parcel::borrowOther(uint8_t* data, size_t len) {
+    if (!mObjects.empty() || (mData != nullptr && !mBorrowed)) freeData();
     mDataPos = 0;
     mError = NO_ERROR;
-    if (len > kMaxDataSize || (len != 0 && data == nullptr)) return BAD_VALUE;
-    mData = data;
-    mDataSize = len;
-    mDataCapacity = len;
-    mBorrowed = data != nullptr;
-    return NO_ERROR;
+    const bool bad = len > kMaxDataSize || (len != 0 && data == nullptr);
+    mData = bad ? nullptr : data;
+    mDataSize = bad ? 0 : len;
+    mDataCapacity = mDataSize;
+    mBorrowed = mData != nullptr;
+    return bad ? BAD_VALUE : NO_ERROR;
 }
 
 status_t Parcel::adoptIpcData(uint8_t* data, size_t len, size_t capacity,

@@ -522,22 +522,27 @@ void Pool::tick() {
 }
 
 bool Pool::charge(ServerConn* c) {
-    size_t bytes = c->dec.buffered();
-    size_t fds = c->dec.heldFds();
+    const size_t bytes = c->dec.buffered();
+    const size_t fds = c->dec.heldFds();
     // Each frame's time runs from its own first byte: what is held after a
     // frame was taken belongs to the next, begun in this read.
-    bool fresh = c->frames != c->framesCharged;
+    const bool fresh = c->frames != c->framesCharged;
     c->framesCharged = c->frames;
+    // Only this thread writes these: stored when they change.
     if (bytes == 0) {
-        c->partialSinceMs = 0;
+        if (c->partialSinceMs.load(std::memory_order_relaxed) != 0) c->partialSinceMs = 0;
     } else if (fresh || c->partialSinceMs.load() == 0) {
         c->partialFirst = bytes;
         c->partialSinceMs = nowMs();
     }
-    c->partialBytes = bytes;
+    if (c->partialBytes.load(std::memory_order_relaxed) != bytes) c->partialBytes = bytes;
     // Nothing held beyond what is charged already (a connection between
     // whole frames): the bounds stand, no lock.
     if (bytes == c->chargedBytes && fds == c->chargedFds) return true;
+    return recharge(c, bytes, fds);
+}
+
+bool Pool::recharge(ServerConn* c, size_t bytes, size_t fds) {
     const char* bound = nullptr;
     {
         std::lock_guard<std::mutex> g(mLoadLock);
@@ -669,6 +674,10 @@ bool Pool::helloFrom(ServerConn* c, Frame& f) {
 
 void Pool::serve(ServerConn* c) {
     bool inSet = true;  // c is in the epoll set (disarmed)
+    // Reused for each frame; one with buffers of its own is reset after use.
+    Frame f;
+    OnewayParcels oneway;
+    oneway.self = IPCThreadState::self();
     ssize_t n = receiveInto(c->fd, &c->dec, false);
     for (;;) {
         if (n == -EAGAIN) break;
@@ -680,24 +689,30 @@ void Pool::serve(ServerConn* c) {
             return;
         }
         bool eof = n <= 0;
+        bool unchecked = false;  // frames after which ch was not checked
         for (;;) {
             if (mStopping.load()) return;  // left disarmed: nothing more is delivered
             // Small frames are used where they lie in the stage, which stays
             // there while the frame is handled (a call back to the peer
             // reads this connection meanwhile).
-            Frame f;
             FrameDecoder::Result r = c->dec.next(&f, true);
             if (r == FrameDecoder::kNeedMore) break;
             c->frames++;
+            // A one-way call sends nothing here: checked at the read's end.
+            const bool sends = f.header.type != kFrameTransaction ||
+                               (f.header.flags & IBinder::FLAG_ONEWAY) == 0;
             bool ok = false;
             if (r != FrameDecoder::kBad && !c->hello) {
                 ok = helloFrom(c, f);
             } else if (r != FrameDecoder::kBad) {
                 const uint8_t* held = c->dec.hold();
-                ok = mRt.dispatch().handle(*c, f, true);
+                ok = mRt.dispatch().handle(*c, f, true, &oneway);
                 c->dec.release(held);
             }
-            if (!f.fds.empty()) closeAll(f.fds);
+            if (f.view == nullptr) {
+                if (!f.fds.empty()) closeAll(f.fds);
+                f = Frame();
+            }
             if (!ok) {
                 const char* why = c->dec.error();
                 lumo::logPrint(ANDROID_LOG_ERROR, kTag, "malformed frame from pid %d%s%s; disconnected",
@@ -706,13 +721,19 @@ void Pool::serve(ServerConn* c) {
                 closeServer(c);
                 return;
             }
-            if (c->ch->failed()) {
+            if (!sends) {
+                unchecked = true;
+            } else if (c->ch->failed()) {
                 // It does not take what we send (or is gone): as good as dead.
                 dropServer(c);
                 return;
             }
         }
         c->batch.clear();
+        if (unchecked && c->ch->failed()) {
+            dropServer(c);
+            return;
+        }
         if (eof) {
             if (c->dropped.load())
                 dropServer(c);

@@ -116,6 +116,7 @@ private:
     bool helloFrom(ServerConn* c, Frame& f);
     // Charges c's held bytes and descriptors; false past a bound (logged).
     bool charge(ServerConn* c);
+    bool recharge(ServerConn* c, size_t bytes, size_t fds);  // when they changed
     void closeServer(ServerConn* c);
     void dropServer(ServerConn* c);  // closes, and the peer counts as dead
     // A pool thread for c, unless its process or uid has its share already

@@ -49,9 +49,15 @@ public:
     size_t dataCapacity() const;
 
     status_t setDataSize(size_t size);
-    void setDataPosition(size_t pos) const;  // clamped to dataSize()
+    void setDataPosition(size_t pos) const {  // clamped to dataSize()
+        mDataPos = pos > mDataSize ? mDataSize : pos;
+    }
     status_t setDataCapacity(size_t size);
-    void freeData();
+    void freeData() {
+        if (mData != nullptr || !mObjects.empty()) releaseContents();
+        mDataPos = 0;
+        mError = NO_ERROR;
+    }
 
     // Writes bytes [start, start+len) of `parcel` at the position, padded to
     // 4, with the objects that lie wholly inside that range (renumbered; fds
@@ -144,7 +150,21 @@ private:
     status_t adoptIpcData(uint8_t* data, size_t len, size_t capacity, std::vector<Object> objects);
     // Bytes without objects used where they lie, not owned: they must stay
     // there until the parcel is freed (or copies them, to grow).
-    status_t borrowIpcData(uint8_t* data, size_t len);
+    status_t borrowIpcData(uint8_t* data, size_t len) {
+        // The usual case: a parcel empty or borrowing already.
+        if ((mData != nullptr && !mBorrowed) || !mObjects.empty() || data == nullptr ||
+            len > kMaxDataSize)
+            return borrowOther(data, len);
+        mData = data;
+        mDataSize = len;
+        mDataCapacity = len;
+        mBorrowed = true;
+        mDataPos = 0;
+        mError = NO_ERROR;
+        return NO_ERROR;
+    }
+    status_t borrowOther(uint8_t* data, size_t len);
+    void releaseContents();  // objects and bytes
     bool validIpcData(const uint8_t* data, size_t len, const std::vector<Object>& objects) const;
     // Capacity for at least `size` bytes, keeping the data.
     bool reserveData(size_t size);
