@@ -238,7 +238,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
             msghdr msg{};
             msg.msg_iov = iov;
             msg.msg_iovlen = size_t(n);
-            r = sendmsg(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
+            r = sendOnce(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
         } else {
             r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
         }
@@ -261,7 +261,7 @@ Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const Fra
         msghdr msg{};
         msg.msg_iov = iov;
         msg.msg_iovlen = h.dataLen > 0 ? 2 : 1;
-        ssize_t r = sendmsg(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
+        ssize_t r = sendOnce(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
         if (r == ssize_t(sizeof h + h.dataLen)) return kSent;
         if (r > 0) sent = size_t(r);
     }

@@ -166,7 +166,7 @@ bool Dispatch::handleOther(Link& l, const FrameHeader& h) {
 
 // The usual one-way call: no objects, no reply, its target held for the
 // read's calls.
-bool Dispatch::serveOneway(Link& l, Frame& f, OnewayParcels& p) {
+bool Dispatch::serveOneway(Link& l, Frame& f, ServeParcels& p) {
     const FrameHeader& h = f.header;
     IBinder* target = l.batch.get();
     if (target == nullptr || l.batchId != h.target || l.batchGen != mRt.objects().generation())
@@ -185,19 +185,28 @@ bool Dispatch::serveOneway(Link& l, Frame& f, OnewayParcels& p) {
     return true;
 }
 
-bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {
+bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool, ServeParcels* parcels) {
     const FrameHeader& h = f.header;
-    bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
     // Only what the peer holds a reference to (or the context object).
     sp<IBinder> held;
     IBinder* target;
-    if (oneway && pool) {
+    if ((h.flags & IBinder::FLAG_ONEWAY) != 0 && pool) {
         target = batchTarget(l, h.target);
     } else {
         held = lookupTarget(l, h.target);
         target = held.get();
     }
+    if (parcels != nullptr)
+        return serveWith(l, f, target, pool, parcels->data, parcels->reply, parcels->self);
     Parcel data;
+    Parcel reply;
+    return serveWith(l, f, target, pool, data, reply, IPCThreadState::self());
+}
+
+bool Dispatch::serveWith(Link& l, Frame& f, IBinder* target, bool pool, Parcel& data,
+                         Parcel& reply, IPCThreadState* ts) {
+    const FrameHeader& h = f.header;
+    const bool oneway = (h.flags & IBinder::FLAG_ONEWAY) != 0;
     status_t st = mRt.marshal().unflatten(f, l.peer, &data);
     if (st == NO_MEMORY) {
         // Its binders need more acquires than may await their answer.
@@ -213,12 +222,10 @@ bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool) {
         if (!oneway) sendReply(l, OK, nullptr);
         return true;
     }
-    IPCThreadState* ts = IPCThreadState::self();
     pid_t savedPid = ts->mCallingPid;
     uid_t savedUid = ts->mCallingUid;
     ts->mCallingPid = l.pid;
     ts->mCallingUid = l.uid;
-    Parcel reply;
     if (oneway) {
         target->transact(h.code, data, &reply, h.flags);
         ts->mCallingPid = savedPid;

@@ -20,12 +20,13 @@ namespace transport {
 
 class Runtime;
 
-// What a pool thread keeps while it serves a connection, for the one-way
-// calls without objects there: their parcels, emptied for each call, and the
-// thread's state.
-struct OnewayParcels {
+// What a pool thread keeps while it serves a connection, for the calls taken
+// in place there: their parcels, emptied after each call (the reply of a
+// one-way call too, which its service may write anyway), and the thread's
+// state.
+struct ServeParcels {
     Parcel data;
-    Parcel reply;  // what a service writes anyway is dropped after its call
+    Parcel reply;
     IPCThreadState* self = nullptr;
 };
 
@@ -35,14 +36,14 @@ public:
 
     // A transaction, acquire or release from l's peer; false when it is
     // malformed or not one of these. pool: l is a pool connection, whose
-    // serving thread calls flushDeferred before it leaves l, and passes
-    // `oneway` (its self set) for the one-way calls taken in place.
-    bool handle(Link& l, Frame& f, bool pool, OnewayParcels* oneway = nullptr) {
+    // serving thread calls flushDeferred before it leaves l, and passes its
+    // `parcels` (self set).
+    bool handle(Link& l, Frame& f, bool pool, ServeParcels* parcels = nullptr) {
         const FrameHeader& h = f.header;
         if (h.type != kFrameTransaction) return handleOther(l, h);
-        if (oneway != nullptr && f.view != nullptr && (h.flags & IBinder::FLAG_ONEWAY) != 0)
-            return serveOneway(l, f, *oneway);
-        return serveTransaction(l, f, pool);
+        if (parcels == nullptr || f.view == nullptr) return serveTransaction(l, f, pool, nullptr);
+        if ((h.flags & IBinder::FLAG_ONEWAY) != 0) return serveOneway(l, f, *parcels);
+        return serveTransaction(l, f, pool, parcels);
     }
     void flushDeferred(Link& l);
 
@@ -65,8 +66,11 @@ public:
 
 private:
     bool handleOther(Link& l, const FrameHeader& h);
-    bool serveOneway(Link& l, Frame& f, OnewayParcels& p);
-    bool serveTransaction(Link& l, Frame& f, bool pool);
+    bool serveOneway(Link& l, Frame& f, ServeParcels& p);
+    // With `parcels` or parcels of its own.
+    bool serveTransaction(Link& l, Frame& f, bool pool, ServeParcels* parcels);
+    bool serveWith(Link& l, Frame& f, IBinder* target, bool pool, Parcel& data, Parcel& reply,
+                   IPCThreadState* ts);
     void serveAcquire(Link& l, const FrameHeader& h);
     sp<IBinder> lookupTarget(Link& l, uint64_t id);
     IBinder* batchTarget(Link& l, uint64_t id);

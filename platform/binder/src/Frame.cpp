@@ -58,19 +58,19 @@ bool decodeMemory(const FrameHeader& h, const uint8_t* p, uint64_t* fdUsed, Wire
 size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
 
 #if defined(__SANITIZE_THREAD__)
-#define LUMO_SEES_READS 1
+#define LUMO_SEES_SOCKETS 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define LUMO_SEES_READS 1
+#define LUMO_SEES_SOCKETS 1
 #endif
 #endif
 
-// The C library's recvmsg is a cancellation point, whose bookkeeping costs
-// a read as much as the rest of its work here; no thread of ours is ever
-// cancelled. The thread sanitizer sees what a read hands over only through
-// that wrapper.
+// The C library's sendmsg and recvmsg are cancellation points, whose
+// bookkeeping costs a small frame as much as the rest of its work here; no
+// thread of ours is ever cancelled. The thread sanitizer sees what a socket
+// hands over only through those wrappers.
 ssize_t recvOnce(int fd, msghdr* msg, int flags) {
-#ifdef LUMO_SEES_READS
+#ifdef LUMO_SEES_SOCKETS
     return recvmsg(fd, msg, flags);
 #else
     return syscall(SYS_recvmsg, fd, msg, flags);
@@ -78,6 +78,14 @@ ssize_t recvOnce(int fd, msghdr* msg, int flags) {
 }
 
 }  // namespace
+
+ssize_t sendOnce(int fd, const msghdr* msg, int flags) {
+#ifdef LUMO_SEES_SOCKETS
+    return sendmsg(fd, msg, flags);
+#else
+    return syscall(SYS_sendmsg, fd, msg, flags);
+#endif
+}
 
 bool validEndpointName(const char* s, size_t len) {
     if (len == 0 || len > kMaxNameLen || s[0] == '.') return false;
@@ -314,7 +322,7 @@ ssize_t sendParts(int fd, const iovec* iov, int iovcnt, const int* fds, size_t n
         memcpy(CMSG_DATA(c), fds, sizeof(int) * nfds);
     }
     for (;;) {
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL | (block ? 0 : MSG_DONTWAIT));
+        ssize_t n = sendOnce(fd, &msg, MSG_NOSIGNAL | (block ? 0 : MSG_DONTWAIT));
         if (n >= 0) return n;
         if (errno != EINTR) return -errno;
     }

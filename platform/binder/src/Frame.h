@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <utility>
@@ -233,6 +234,10 @@ private:
     size_t mGot = 0;  // body bytes of the frame in progress
     size_t mLastBody = 0;  // body bytes of the last frame taken
 };
+
+// sendmsg, without the C library's cancellation bookkeeping (outside the
+// thread sanitizer, which sees what a socket hands over only through it).
+ssize_t sendOnce(int fd, const msghdr* msg, int flags);
 
 // One sendmsg of `iov` with `nfds` descriptors (at most kMaxSendFds)
 // attached; bytes sent or -errno. Without `block`, MSG_DONTWAIT.

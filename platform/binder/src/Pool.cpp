@@ -676,8 +676,8 @@ void Pool::serve(ServerConn* c) {
     bool inSet = true;  // c is in the epoll set (disarmed)
     // Reused for each frame; one with buffers of its own is reset after use.
     Frame f;
-    OnewayParcels oneway;
-    oneway.self = IPCThreadState::self();
+    ServeParcels parcels;
+    parcels.self = IPCThreadState::self();
     ssize_t n = receiveInto(c->fd, &c->dec, false);
     for (;;) {
         if (n == -EAGAIN) break;
@@ -706,7 +706,7 @@ void Pool::serve(ServerConn* c) {
                 ok = helloFrom(c, f);
             } else if (r != FrameDecoder::kBad) {
                 const uint8_t* held = c->dec.hold();
-                ok = mRt.dispatch().handle(*c, f, true, &oneway);
+                ok = mRt.dispatch().handle(*c, f, true, &parcels);
                 c->dec.release(held);
             }
             if (f.view == nullptr) {
