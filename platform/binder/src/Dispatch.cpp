@@ -118,6 +118,15 @@ FrameHeader replyHeader(Marshal& marshal, const std::string& peer, status_t stat
 
 void Dispatch::sendReply(Link& l, status_t status, const Parcel* reply,
                          const std::vector<uint8_t>* lead) {
+    if (status != OK || reply == nullptr || reply->objectCount() == 0) {
+        // The usual reply: nothing to flatten.
+        static const Outgoing kNoObjects;
+        FrameHeader h = makeHeader(kFrameReply);
+        h.status = status;
+        if (status == OK && reply != nullptr) h.dataLen = static_cast<uint32_t>(reply->dataSize());
+        sendOn(l, h, h.dataLen ? reply->data() : nullptr, kNoObjects, lead);
+        return;
+    }
     Outgoing out;
     FrameHeader h = replyHeader(mRt.marshal(), l.peer, status, reply, &out);
     sendOn(l, h, h.dataLen ? reply->data() : nullptr, out, lead);
