@@ -19,6 +19,9 @@
 // raw sides stay clear of that case the way any transport can, by
 // page-aligned buffers.
 //
+// Socket calls: both raw sides send and receive by direct system calls, as
+// the layer does, without the C library's cancellation-point bookkeeping.
+//
 // Each measure takes fifteen repetitions unpinned and fifteen pinned (client
 // and server on one CPU, which adds their CPU time), the two kinds
 // alternating; each repetition runs against a fresh server process from a
@@ -39,6 +42,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -150,6 +154,14 @@ private:
     size_t mSize = 0;
 };
 
+// The raw sides' socket calls are direct system calls, as the layer's are:
+// the C library's wrappers are cancellation points, whose bookkeeping
+// (two atomic updates per call) neither side needs.
+ssize_t rawSendmsg(int fd, const msghdr* msg, int flags) {
+    return syscall(SYS_sendmsg, fd, msg, flags);
+}
+ssize_t rawRecvmsg(int fd, msghdr* msg, int flags) { return syscall(SYS_recvmsg, fd, msg, flags); }
+
 // Raw protocol: {op, length} then the payload (for kShm the block's size),
 // one descriptor riding on the header for kFd and kShm; the reply is
 // {op, length} and a payload (the echoed bytes, or a 4-byte sum).
@@ -177,7 +189,7 @@ bool sendMessage(int fd, const RawHeader& h, const void* body, int passed = -1) 
     }
     size_t left = sizeof h + h.len;
     for (;;) {
-        ssize_t n = sendmsg(fd, &msg, MSG_NOSIGNAL);
+        ssize_t n = rawSendmsg(fd, &msg, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         left -= size_t(n);
@@ -272,7 +284,7 @@ private:
         msg.msg_controllen = sizeof ctl;
         ssize_t n;
         do {
-            n = recvmsg(mFd, &msg, MSG_CMSG_CLOEXEC);
+            n = rawRecvmsg(mFd, &msg, MSG_CMSG_CLOEXEC);
         } while (n < 0 && errno == EINTR);
         if (n <= 0) return false;
         mEnd += size_t(n);
@@ -295,7 +307,11 @@ private:
 
     bool readFull(uint8_t* p, size_t n) {
         while (n > 0) {
-            ssize_t r = recv(mFd, p, n, MSG_WAITALL);
+            iovec iov{p, n};
+            msghdr msg{};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            ssize_t r = rawRecvmsg(mFd, &msg, MSG_WAITALL);
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) return false;
             p += r;
