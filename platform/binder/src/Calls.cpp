@@ -21,9 +21,6 @@ constexpr const char* kTag = "binder";
 // How long a thread's own call waits for room on its connection's queue
 // before it fails (the peer alive but taking nothing).
 constexpr int kCallerSendWaitMs = 5000;
-// What a parcel without objects adds to its frame.
-const Outgoing kNoObjects;
-
 // Endpoint names are mostly 8 to 16 bytes: two words each, no call.
 bool sameName(const std::string& a, const std::string& b) {
     const size_t n = a.size();
@@ -204,7 +201,8 @@ status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Par
     h.dataLen = static_cast<uint32_t>(data.dataSize());
     if (data.objectCount() == 0) {
         if ((flags & IBinder::FLAG_ONEWAY) == 0) return send(owner, h, data.data(), kNoObjects, reply);
-        // The usual one-way call: roundTrip's path without a reply.
+        // The usual one-way call: roundTrip's path without a reply, a call
+        // shorter (a few percent of such a call, in the benchmark).
         ThreadConnections* tc = IPCThreadState::self()->mConnections;
         Link* c = tc->find(&mRt, owner);
         Channel::Result r =

@@ -222,10 +222,11 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
                               const uint8_t* data, const std::vector<uint8_t>& records,
                               const std::vector<int>& fds, int waitMs,
                               const std::vector<uint8_t>* lead) {
+    if (lead == nullptr && records.empty() && fds.empty()) return postPlain(ch, h, data, waitMs);
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
     size_t sent = 0;
-    // The usual frame: small, nothing queued or leading, taken whole at once.
+    // A small frame with objects, nothing queued or leading, taken whole at once.
     if (lead == nullptr && c.mQueue.empty() && !c.mFailed &&
         size_t(h.dataLen) + records.size() < kDrainAtLeast) {
         iovec iov[3];
@@ -233,15 +234,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         iov[n++] = {const_cast<FrameHeader*>(&h), sizeof h};
         if (h.dataLen > 0) iov[n++] = {const_cast<uint8_t*>(data), h.dataLen};
         if (!records.empty()) iov[n++] = {const_cast<uint8_t*>(records.data()), records.size()};
-        ssize_t r;
-        if (fds.empty()) {
-            msghdr msg{};
-            msg.msg_iov = iov;
-            msg.msg_iovlen = size_t(n);
-            r = sendOnce(c.mFd, &msg, MSG_NOSIGNAL | MSG_DONTWAIT);  // on any failure, again below
-        } else {
-            r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
-        }
+        ssize_t r = sendParts(c.mFd, iov, n, fds.data(), fds.size(), false);
         if (r == ssize_t(sizeof h + h.dataLen + records.size())) return kSent;
         if (r > 0) sent = size_t(r);  // the rest as below
     }
@@ -255,6 +248,7 @@ Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const Fra
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
     size_t sent = 0;
+    // The usual frame: small, nothing queued, taken whole at once.
     if (c.mQueue.empty() && !c.mFailed && h.dataLen < kDrainAtLeast) {
         iovec iov[2] = {{const_cast<FrameHeader*>(&h), sizeof h},
                         {const_cast<uint8_t*>(data), h.dataLen}};

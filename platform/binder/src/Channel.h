@@ -64,7 +64,7 @@ public:
                        const uint8_t* data, const std::vector<uint8_t>& records,
                        const std::vector<int>& fds, int waitMs = 0,
                        const std::vector<uint8_t>* lead = nullptr);
-    // post() of a frame without objects or descriptors.
+    // post() of a frame without records, descriptors or lead.
     static Result postPlain(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                             const uint8_t* data, int waitMs);
     // Drops what is queued; later posts fail.

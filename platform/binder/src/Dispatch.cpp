@@ -120,7 +120,6 @@ void Dispatch::sendReply(Link& l, status_t status, const Parcel* reply,
                          const std::vector<uint8_t>* lead) {
     if (status != OK || reply == nullptr || reply->objectCount() == 0) {
         // The usual reply: nothing to flatten.
-        static const Outgoing kNoObjects;
         FrameHeader h = makeHeader(kFrameReply);
         h.status = status;
         if (status == OK && reply != nullptr) h.dataLen = static_cast<uint32_t>(reply->dataSize());

@@ -27,6 +27,8 @@ struct Outgoing {
     // Fills the object fields of a header.
     void describe(FrameHeader* h) const;
 };
+// What a parcel without objects adds to its frame.
+inline const Outgoing kNoObjects;
 
 class Marshal {
 public:
