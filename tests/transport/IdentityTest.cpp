@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <binder/BpBinder.h>
@@ -37,6 +39,23 @@ std::string endpointOf(const std::string& name) {
 
 std::vector<uint8_t> release(uint64_t target, uint32_t count) {
     return frame(header(kFrameRelease, target, count));
+}
+
+// One release frame for several objects: (id, count) pairs after the first.
+std::vector<uint8_t> releaseAll(uint64_t target, uint32_t count,
+                                const std::vector<std::pair<uint64_t, uint32_t>>& more,
+                                size_t cut = 0) {
+    std::vector<uint8_t> pairs;
+    for (const auto& m : more) {
+        uint8_t pair[kReleasePair] = {};
+        memcpy(pair, &m.first, 8);
+        memcpy(pair + 8, &m.second, 4);
+        pairs.insert(pairs.end(), pair, pair + sizeof pair);
+    }
+    pairs.resize(pairs.size() - cut);
+    FrameHeader h = header(kFrameRelease, target, count);
+    h.dataLen = uint32_t(pairs.size());
+    return frame(h, pairs);
 }
 
 std::vector<uint8_t> acquire(uint64_t target) { return frame(header(kFrameAcquire, target)); }
@@ -125,6 +144,10 @@ TEST_F(IdentityTest, ReferenceFramesActOnlyOnTheSendersOwn) {
         {"releases as another pid", "p1-0000beef", release(mId, 1000), true},
         // Its own name holds nothing there: dropping "its" references is harmless.
         {"releases as itself", ownName(), release(mId, 1000), false},
+        {"releases of several as itself", ownName(),
+         releaseAll(4242, 3, {{mId, 1000}, {mId + 1, 7}}), false},
+        // Malformed: the connection goes.
+        {"a release with a torn pair", ownName(), releaseAll(mId, 2, {{mId, 1000}}, 4), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -642,6 +642,33 @@ TEST_F(TransportTest, ObjectsTheServiceDropsAreReleasedWithItsNextReply) {
     EXPECT_TRUE(waitUntil([&] { return kept.load(); }));
 }
 
+// Several objects let go at once go back together, each of them, with the
+// next reply.
+TEST_F(TransportTest, ObjectsTheServiceDropsTogetherAreAllReleased) {
+    constexpr int kCalls = 12;
+    constexpr int kPerCall = 3;
+    std::vector<Marked::Seen> seen(kCalls * kPerCall);
+    int withReply = 0;
+    for (int i = 0; i < kCalls; ++i) {
+        {
+            Parcel data, reply;
+            for (int j = 0; j < kPerCall; ++j)
+                data.writeStrongBinder(sp<IBinder>(new Marked(&seen[i * kPerCall + j])));
+            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
+        }
+        if (i == 0) continue;
+        bool all = true;
+        for (int j = 0; j < kPerCall; ++j) {
+            const Marked::Seen& s = seen[(i - 1) * kPerCall + j];
+            all = all && s.gone && pthread_equal(s.by, pthread_self());
+        }
+        if (all) ++withReply;
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        ASSERT_TRUE(waitUntil([&] { return seen[i].gone.load(); })) << "object " << i;
+    EXPECT_GE(withReply, (kCalls - 1) * 3 / 4);
+}
+
 TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     // Ours, written there.
     sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");

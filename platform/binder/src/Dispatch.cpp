@@ -39,7 +39,30 @@ constexpr size_t kMaxRidingReleases = 64 * 1024;
 // the next reply on it.
 thread_local Link* tAnswered = nullptr;
 
-void appendRelease(std::vector<uint8_t>* to, const FrameHeader& h) {
+// Releases waiting to go to one peer: one release frame, whose header
+// names the first object and whose data holds a (target, count) pair for
+// each further one (kReleasePair). A vector that holds more than one frame
+// (two queues joined) gets a frame of its own.
+void appendRelease(std::vector<uint8_t>* to, uint64_t id, uint32_t count) {
+    FrameHeader h;
+    const size_t size = to->size();
+    if (size >= sizeof h) {
+        memcpy(&h, to->data(), sizeof h);
+        if (sizeof h + h.dataLen == size) {
+            h.dataLen += kReleasePair;
+            to->resize(size + kReleasePair);
+            uint8_t* p = to->data();
+            memcpy(p, &h, sizeof h);
+            const uint32_t pad = 0;
+            memcpy(p + size, &id, 8);
+            memcpy(p + size + 8, &count, 4);
+            memcpy(p + size + 12, &pad, 4);
+            return;
+        }
+    }
+    h = makeHeader(kFrameRelease);
+    h.target = id;
+    h.code = count;
     const auto* b = reinterpret_cast<const uint8_t*>(&h);
     to->insert(to->end(), b, b + sizeof h);
 }
@@ -59,19 +82,19 @@ Link* Dispatch::chainLinkTo(const std::string& peer) {
 }
 
 void Dispatch::sendRelease(const std::string& owner, uint64_t id, uint32_t count) {
+    ChainEntry* riding = chainEntryFor(owner);
+    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
+        appendRelease(&riding->releases, id, count);
+        return;
+    }
+    if (tAnswered != nullptr && tAnswered->deferred.size() < kMaxRidingReleases &&
+        tAnswered->peer == owner) {
+        appendRelease(&tAnswered->deferred, id, count);
+        return;
+    }
     FrameHeader h = makeHeader(kFrameRelease);
     h.target = id;
     h.code = count;
-    ChainEntry* riding = chainEntryFor(owner);
-    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
-        appendRelease(&riding->releases, h);
-        return;
-    }
-    if (tAnswered != nullptr && tAnswered->peer == owner &&
-        tAnswered->deferred.size() < kMaxRidingReleases) {
-        appendRelease(&tAnswered->deferred, h);
-        return;
-    }
     mRt.sessions().postRelease(owner, h);
 }
 
@@ -79,10 +102,13 @@ void Dispatch::flushDeferred(Link& l) {
     if (l.deferred.empty()) return;
     std::vector<uint8_t> pending;
     pending.swap(l.deferred);
-    for (size_t at = 0; at + sizeof(FrameHeader) <= pending.size(); at += sizeof(FrameHeader)) {
+    // Whole frames of our own making.
+    for (size_t at = 0; pending.size() - at >= sizeof(FrameHeader);) {
         FrameHeader h;
         memcpy(&h, pending.data() + at, sizeof h);
-        mRt.sessions().postRelease(l.peer, h);
+        at += sizeof h;
+        mRt.sessions().postRelease(l.peer, h, h.dataLen > 0 ? pending.data() + at : nullptr);
+        at += h.dataLen;
     }
 }
 
@@ -159,14 +185,22 @@ IBinder* Dispatch::batchTarget(Link& l, uint64_t id) {
     return l.batch.get();
 }
 
-bool Dispatch::handleOther(Link& l, const FrameHeader& h) {
+bool Dispatch::handleOther(Link& l, Frame& f) {
+    const FrameHeader& h = f.header;
     switch (h.type) {
         case kFrameAcquire:
             serveAcquire(l, h);
             return true;
-        case kFrameRelease:
-            mRt.objects().drop(h.target, l.peer, h.code);
+        case kFrameRelease: {
+            if (h.dataLen == 0) {
+                mRt.objects().drop(h.target, l.peer, h.code);
+                return true;
+            }
+            if (h.dataLen % kReleasePair != 0 || f.size() != h.dataLen) return false;
+            mRt.objects().dropAll(h.target, h.code, f.bytes(), h.dataLen / kReleasePair,
+                                  l.peer);
             return true;
+        }
         default:
             return false;
     }
@@ -247,16 +281,23 @@ bool Dispatch::serveWith(Link& l, Frame& f, IBinder* target, bool pool, Parcel& 
         ts->mCallingUid = savedUid;
         // Releases of the peer's objects dropped meanwhile, and those left
         // from its last call, go ahead of the reply in the same write.
-        std::vector<uint8_t>& lead = chain.releases;
+        // (Usually only the latter: sent from where they wait, whose room is
+        // kept for the next ones.)
+        std::vector<uint8_t>* lead = &chain.releases;
         if (!l.deferred.empty()) {
-            lead.insert(lead.begin(), l.deferred.begin(), l.deferred.end());
-            l.deferred.clear();
+            if (lead->empty()) {
+                lead = &l.deferred;
+            } else {
+                lead->insert(lead->begin(), l.deferred.begin(), l.deferred.end());
+                l.deferred.clear();
+            }
         }
         if (!chain.deferred) {
             sendReply(l, result < 0 ? result : OK, result < 0 ? nullptr : &reply,
-                      lead.empty() ? nullptr : &lead);
-        } else if (!lead.empty()) {
-            l.deferred.swap(lead);  // for the next reply, or flushed
+                      lead->empty() ? nullptr : lead);
+            if (lead == &l.deferred) l.deferred.clear();
+        } else if (lead != &l.deferred && !lead->empty()) {
+            l.deferred.swap(*lead);  // for the next reply, or flushed
         }
     }
     // The request and reply go after the reply is out; on a pool connection

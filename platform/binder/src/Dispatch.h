@@ -40,7 +40,7 @@ public:
     // `parcels` (self set).
     bool handle(Link& l, Frame& f, bool pool, ServeParcels* parcels = nullptr) {
         const FrameHeader& h = f.header;
-        if (h.type != kFrameTransaction) return handleOther(l, h);
+        if (h.type != kFrameTransaction) return handleOther(l, f);
         if (parcels == nullptr || f.view == nullptr) return serveTransaction(l, f, pool, nullptr);
         if ((h.flags & IBinder::FLAG_ONEWAY) != 0) return serveOneway(l, f, *parcels);
         return serveTransaction(l, f, pool, parcels);
@@ -65,7 +65,7 @@ public:
     static Link* chainLinkTo(const std::string& peer);
 
 private:
-    bool handleOther(Link& l, const FrameHeader& h);
+    bool handleOther(Link& l, Frame& f);
     bool serveOneway(Link& l, Frame& f, ServeParcels& p);
     // With `parcels` or parcels of its own.
     bool serveTransaction(Link& l, Frame& f, bool pool, ServeParcels* parcels);

@@ -112,12 +112,7 @@ Endpoint::Endpoint()
       mDirOwner(ownerOf(mDir)),
       mForeign(mDirOwner != geteuid()),
       mAllowedUids(allowedUids(mDirOwner)),
-      mName(uniqueName(mForeign)) {}
-
-std::string Endpoint::name() const {
-    std::lock_guard<std::mutex> g(mLock);
-    return mName;
-}
+      mUniqueName(uniqueName(mForeign)) {}
 
 bool Endpoint::bound() const {
     std::lock_guard<std::mutex> g(mLock);
@@ -139,7 +134,7 @@ bool Endpoint::bindAsContext(int* listenFd) {
     *listenFd = -1;
     std::lock_guard<std::mutex> g(mLock);
     if (mBound) return false;
-    mName = kContextName;
+    mContextNamed.store(true, std::memory_order_release);
     if (!bindLocked(listenFd)) {
         mBindFailed = true;
         return false;
@@ -150,7 +145,7 @@ bool Endpoint::bindAsContext(int* listenFd) {
 bool Endpoint::bindLocked(int* listenFd) {
     // A process of another uid than the directory's owner keeps its endpoint
     // in a directory of its own beside it, searchable for the owner's peers.
-    bool foreign = mForeign && mName != kContextName;
+    bool foreign = mForeign && !isContext();
     if (foreign) {
         // The owner of the directory made our place (so no other uid could
         // take it first): we only check it.
@@ -174,7 +169,7 @@ bool Endpoint::bindLocked(int* listenFd) {
                                foreignEndpointDir(mDir, u).c_str(), static_cast<unsigned>(u));
         }
     }
-    std::string path = pathOf(mName);
+    std::string path = pathOf(name());
     sockaddr_un addr;
     if (!toAddress(path, &addr)) {
         lumo::logPrint(ANDROID_LOG_ERROR, kTag, "socket path too long: %s", path.c_str());
@@ -214,7 +209,7 @@ bool Endpoint::bindLocked(int* listenFd) {
 
 void Endpoint::unlinkSelf() {
     std::lock_guard<std::mutex> g(mLock);
-    if (mBound) unlink(pathOf(mName).c_str());
+    if (mBound) unlink(pathOf(name()).c_str());
 }
 
 bool Endpoint::peerAllowed(int fd, pid_t* pid, uid_t* uid) const {

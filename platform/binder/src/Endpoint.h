@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ public:
 
     const std::string& directory() const { return mDir; }
     uid_t directoryOwner() const { return mDirOwner; }
-    std::string name() const;
-    bool isContext() const { return name() == kContextName; }
+    // Fixed but for bindAsContext, which comes before any use of it.
+    const std::string& name() const {
+        return mContextNamed.load(std::memory_order_acquire) ? mContextName : mUniqueName;
+    }
+    bool isContext() const { return mContextNamed.load(std::memory_order_acquire); }
 
     // Binds and listens once (later calls answer the first one's result);
     // *listenFd gets the socket when this call made it, else -1.
@@ -51,8 +55,10 @@ private:
     const uid_t mDirOwner;
     const bool mForeign;  // another uid owns mDir
     const std::vector<uid_t> mAllowedUids;
+    const std::string mUniqueName;
+    const std::string mContextName{kContextName};
+    std::atomic<bool> mContextNamed{false};  // set under mLock
     mutable std::mutex mLock;  // below
-    std::string mName;
     bool mBound = false;
     bool mBindFailed = false;
 };

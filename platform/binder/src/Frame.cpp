@@ -87,14 +87,22 @@ ssize_t sendOnce(int fd, const msghdr* msg, int flags) {
 #endif
 }
 
+namespace {
+struct NameChars {
+    bool ok[256] = {};
+    constexpr NameChars() {
+        for (int c = 0; c < 256; ++c)
+            ok[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '_' || c == '-';
+    }
+};
+constexpr NameChars kNameChars;
+}  // namespace
+
 bool validEndpointName(const char* s, size_t len) {
     if (len == 0 || len > kMaxNameLen || s[0] == '.') return false;
-    for (size_t i = 0; i < len; ++i) {
-        char c = s[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '_' || c == '-';
-        if (!ok) return false;
-    }
+    for (size_t i = 0; i < len; ++i)
+        if (!kNameChars.ok[static_cast<unsigned char>(s[i])]) return false;
     return true;
 }
 

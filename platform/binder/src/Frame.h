@@ -44,8 +44,10 @@ enum FrameType : uint16_t {
     kFrameTransaction = 2,  // target, code, flags, parcel
     kFrameReply = 3,        // status, parcel
     kFrameAcquire = 4,      // target: take one reference for the sender; replied
-    kFrameRelease = 5,      // target, code = count of references dropped
+    kFrameRelease = 5,      // target, code = count of references dropped; data: more
+                            // such pairs (kReleasePair each: id, count, 0)
 };
+constexpr size_t kReleasePair = 16;
 
 struct FrameHeader {
     uint32_t magic;

@@ -62,7 +62,7 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
                        kMaxFrameObjects);
         return BAD_VALUE;
     }
-    std::string self;  // our endpoint's name, once a binder of ours needs it
+    const std::string& self = mRt.endpoint().name();
     bool watched = false;
     out->records.reserve(n * (kObjectRecordBase + kMaxNameLen + kMemoryRecordExtra));
     out->fds.reserve(n < kMaxFrameFds ? n : kMaxFrameFds);
@@ -84,7 +84,6 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
             continue;
         }
         if (b->localBinder() == nullptr) return BAD_TYPE;
-        if (self.empty()) self = mRt.endpoint().name();
         // A block of a heap of ours travels with what maps the heap, so that
         // the receiver need not ask for it; both are exported at once.
         BlockOfHeap block;
@@ -122,7 +121,7 @@ void Marshal::takeBack(const FrameHeader& h, const Outgoing& out, const std::str
     if (h.objCount == 0 ||
         !decodeObjects(h, out.records.data(), out.records.size(), &objs))
         return;
-    const std::string self = mRt.endpoint().name();
+    const std::string& self = mRt.endpoint().name();
     for (const WireObject& o : objs) {
         if (o.owner != self) continue;
         if (o.id != 0) mRt.objects().drop(o.id, recipient, 1);
@@ -149,11 +148,7 @@ status_t Marshal::unflattenBuffer(Frame& f, const std::string& sender, Parcel* o
     }
     std::vector<Parcel::Object> objs;
     objs.reserve(f.objects.size());
-    std::string self;  // our endpoint's name, once a binder needs it
-    auto ours = [&](const std::string& owner) {
-        if (self.empty()) self = mRt.endpoint().name();
-        return owner == self;
-    };
+    const std::string& self = mRt.endpoint().name();
     bool senderWatched = false;  // the sender's watch, made for its first proxy
     auto put32 = [&f](size_t at, int32_t v) { memcpy(f.data.data() + at, &v, 4); };
     status_t st = OK;
@@ -165,7 +160,7 @@ status_t Marshal::unflattenBuffer(Frame& f, const std::string& sender, Parcel* o
             o.fd = f.fds[w.id];
             f.fds[w.id] = -1;
             o.ownsFd = true;
-        } else if (ours(w.owner)) {
+        } else if (w.owner == self) {
             o.binder = mRt.objects().lookup(w.id);
         } else {
             bool first = w.owner == sender;

@@ -200,7 +200,7 @@ bool mapLocked(HeapRecord& r, HeapMapping* out) {
     }
     if (r.fd < 0) return false;
     const HeapLayout& layout = r.layout;
-    uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    static const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
     int prot = PROT_READ | ((layout.flags & IMemoryHeap::READ_ONLY) ? 0 : PROT_WRITE);
     void* base = MAP_FAILED;
     if (layout.size > 0 && layout.offset % page == 0)

@@ -3,6 +3,9 @@
 #include <sys/random.h>
 
 #include <chrono>
+#include <cstring>
+
+#include "Frame.h"
 
 namespace android {
 namespace transport {
@@ -143,19 +146,47 @@ bool ObjectTable::acquire(uint64_t id, const std::string& peer) {
 void ObjectTable::drop(uint64_t id, const std::string& peer, uint32_t count) {
     sp<IBinder> dropped;  // released after the lock
     std::lock_guard<std::mutex> g(mLock);
+    if (dropLocked(id, peer, count, &dropped)) mDropped.fetch_add(1);
+}
+
+void ObjectTable::dropAll(uint64_t id, uint32_t count, const uint8_t* pairs, size_t n,
+                          const std::string& peer) {
+    // Released after the lock.
+    sp<IBinder> few[4];
+    std::vector<sp<IBinder>> many;
+    sp<IBinder>* dropped = few;
+    if (n >= 4) {
+        many.resize(n + 1);
+        dropped = many.data();
+    }
+    std::lock_guard<std::mutex> g(mLock);
+    bool gone = dropLocked(id, peer, count, &dropped[0]);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t pairId;
+        uint32_t pairCount;
+        memcpy(&pairId, pairs + i * kReleasePair, 8);
+        memcpy(&pairCount, pairs + i * kReleasePair + 8, 4);
+        gone |= dropLocked(pairId, peer, pairCount, &dropped[i + 1]);
+    }
+    if (gone) mDropped.fetch_add(1);
+}
+
+bool ObjectTable::dropLocked(uint64_t id, const std::string& peer, uint32_t count,
+                             sp<IBinder>* dropped) {
     auto it = mEntries.find(id);
-    if (it == mEntries.end()) return;
+    if (it == mEntries.end()) return false;
     Entry& e = it->second;
     Held* h = e.held(peer);
-    if (h == nullptr) return;
-    if (h->count <= count) {
+    if (h == nullptr) return false;
+    bool gone = h->count <= count;
+    if (gone) {
         h->count = 0;
         e.gone(*h);
-        mDropped.fetch_add(1);
     } else {
         h->count -= count;
     }
-    if (e.holders == 0) dropped = std::move(e.strong);
+    if (e.holders == 0) *dropped = std::move(e.strong);
+    return gone;
 }
 
 void ObjectTable::dropPeer(const std::string& peer) {

@@ -43,6 +43,10 @@ public:
     // such live object or the peer holds too many.
     bool acquire(uint64_t id, const std::string& peer);
     void drop(uint64_t id, const std::string& peer, uint32_t count);
+    // drop() of `id` and of each of `n` (id, count) pairs at `pairs`
+    // (kReleasePair bytes each), under one lock.
+    void dropAll(uint64_t id, uint32_t count, const uint8_t* pairs, size_t n,
+                 const std::string& peer);
     // Every reference `peer` held (it is gone).
     void dropPeer(const std::string& peer);
 
@@ -80,6 +84,9 @@ private:
     };
     uint64_t exportLocked(IBinder* local, const std::string& peer, sp<IBinder>* live,
                           sp<IBinder>* stale, std::vector<sp<IBinder>>* release);
+    // Whether `peer`'s references on the object went to zero.
+    bool dropLocked(uint64_t id, const std::string& peer, uint32_t count,
+                    sp<IBinder>* dropped);
     uint64_t newIdLocked();
     void sweepLocked(std::vector<sp<IBinder>>* release);
 

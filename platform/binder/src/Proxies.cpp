@@ -33,28 +33,35 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
         std::lock_guard<std::mutex> g(mLock);
         known = !mWatched.empty() && mWatched == owner;
         gone = mGone;
-        auto it = mProxies.find(Lookup(owner, id));
-        if (it != mProxies.end()) bp = it->second.promote();
+        // An object handed per call finds its node again.
+        Map::value_type* node = mLast;
+        if (node == nullptr || node->first.second != id || node->first.first != owner) {
+            auto it = mProxies.find(Lookup(owner, id));
+            node = it != mProxies.end() ? &*it : nullptr;
+        }
+        if (node != nullptr) bp = node->second.promote();
         if (bp != nullptr) {
             if (firstParty) bp->mWireRefs++;
+            mLast = node;
             return bp;
         }
         bp = new BpBinder(owner, id);
         if (firstParty) bp->mWireRefs = 1;
-        if (it != mProxies.end()) {
+        if (node != nullptr) {
             // A node left without a proxy, or the gone proxy's on its way out.
-            if (it->second.unsafe_get() == nullptr) --mIdle;
-            it->second = bp;
+            if (node->second.unsafe_get() == nullptr) --mIdle;
+            node->second = bp;
         } else if (!mSpare.empty()) {
-            Map::node_type node = std::move(mSpare.back());
+            Map::node_type spare = std::move(mSpare.back());
             mSpare.pop_back();
-            node.key().first = owner;  // in the node's storage
-            node.key().second = id;
-            node.mapped() = bp;
-            mProxies.insert(std::move(node));
+            spare.key().first = owner;  // in the node's storage
+            spare.key().second = id;
+            spare.mapped() = bp;
+            node = &*mProxies.insert(std::move(spare)).position;
         } else {
-            mProxies.emplace(Key(owner, id), bp);
+            node = &*mProxies.emplace(Key(owner, id), bp).first;
         }
+        mLast = node;
     }
     bool alive;
     if (firstParty) {
@@ -94,16 +101,22 @@ void Proxies::destroyed(BpBinder* proxy) {
     uint32_t count = 0;
     {
         std::lock_guard<std::mutex> g(mLock);
-        auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
-        if (it != mProxies.end() && it->second.unsafe_get() == proxy) {
+        Map::value_type* node = mLast;
+        if (node == nullptr || node->second.unsafe_get() != proxy ||
+            node->first.second != proxy->mId) {
+            auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
+            node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
+        }
+        if (node != nullptr) {
             if (mIdle < kSpareNodes) {
-                it->second.clear();
+                node->second.clear();
                 ++mIdle;
             } else {
-                Map::node_type node = mProxies.extract(it);
+                if (node == mLast) mLast = nullptr;
+                Map::node_type gone = mProxies.extract(node->first);
                 if (mSpare.size() < kSpareNodes) {
-                    node.mapped().clear();
-                    mSpare.push_back(std::move(node));
+                    gone.mapped().clear();
+                    mSpare.push_back(std::move(gone));
                 }
             }
         }

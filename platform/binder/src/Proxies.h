@@ -60,6 +60,7 @@ private:
     Map mProxies;
     std::vector<Map::node_type> mSpare;  // nodes of gone proxies, for the next ones
     size_t mIdle = 0;                    // nodes left in the map without a proxy
+    Map::value_type* mLast = nullptr;    // the node found or made last, while in the map
     // The owner last found watched, until it goes (ownerGone bumps mGone):
     // its next proxies need no look-up of its session.
     std::string mWatched;

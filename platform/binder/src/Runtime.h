@@ -64,7 +64,7 @@ public:
     void setMaxThreads(size_t n) { mPool.setMaxThreads(n); }
     size_t maxThreads() const { return mPool.maxThreads(); }
     bool becomeContextManager(const sp<IBinder>& object);
-    std::string selfName() const { return mEndpoint.name(); }
+    const std::string& selfName() const { return mEndpoint.name(); }
     const std::string& directory() const { return mEndpoint.directory(); }
 
 private:

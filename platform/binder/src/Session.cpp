@@ -113,7 +113,8 @@ void Sessions::awaitAcquireSlow(const std::string& owner, uint64_t id) {
     }
 }
 
-void Sessions::postRelease(const std::string& owner, const FrameHeader& h) {
+void Sessions::postRelease(const std::string& owner, const FrameHeader& h,
+                           const uint8_t* data) {
     std::shared_ptr<Session> s = find(owner);
     if (s == nullptr) return;  // gone: nothing to release
     std::shared_ptr<Channel> ch;
@@ -123,7 +124,7 @@ void Sessions::postRelease(const std::string& owner, const FrameHeader& h) {
         ch = s->watch;
     }
     if (ch == nullptr) return;
-    if (Channel::post(ch, h, nullptr, {}, {}) == Channel::kOverflow) {
+    if (Channel::post(ch, h, data, {}, {}) == Channel::kOverflow) {
         warnOverflow(owner, 0);
         died(owner);
     }

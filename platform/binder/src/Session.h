@@ -61,7 +61,8 @@ public:
     void awaitAcquire(const std::string& owner, uint64_t id) {
         if (mAcquiring.load() != 0) awaitAcquireSlow(owner, id);
     }
-    void postRelease(const std::string& owner, const FrameHeader& h);
+    void postRelease(const std::string& owner, const FrameHeader& h,
+                     const uint8_t* data = nullptr);
 
     // Reads the answers on s's watch; false when the connection is over.
     bool readWatch(Session& s);
