@@ -112,6 +112,24 @@ protected:
                     ++mOutOfOrder;
                 return OK;
             }
+            case PATTERN_IN_ORDER: {
+                const int32_t seed = data.readInt32();
+                const uint8_t* p = static_cast<const uint8_t*>(data.data());
+                bool whole = true;
+                for (size_t k = data.dataPosition(); k < data.dataSize(); ++k)
+                    whole = whole && p[k] == patternByte(seed, k);
+                std::lock_guard<std::mutex> g(mLock);
+                if (whole && seed == mInOrder)
+                    ++mInOrder;
+                else
+                    ++mOutOfOrder;
+                return OK;
+            }
+            case COMPLEMENT: {
+                std::vector<uint8_t> bytes(data.data(), data.data() + data.dataSize());
+                for (uint8_t& b : bytes) b = uint8_t(~b);
+                return reply->write(bytes.data(), bytes.size());
+            }
             case IN_ORDER: {
                 std::lock_guard<std::mutex> g(mLock);
                 reply->writeInt32(mInOrder);

@@ -45,7 +45,15 @@ enum Code : uint32_t {
     REPLY_BUMP,     // int32 v (sent one-way): counts a bump when its reply is as new and the
                     // binder it wrote into the last one is gone, then writes v, a new binder
                     // and a read past the end into the reply
+    COMPLEMENT,     // replies the request's bytes, each complemented
+    PATTERN_IN_ORDER,  // int32 i, then patternByte(i, k) up to the parcel's end (sent one-way):
+                       // counts i in order (IN_ORDER) when it is the next and every byte is so
 };
+
+// Byte k of pattern `seed`: patterns of different seeds differ in most bytes.
+inline uint8_t patternByte(int32_t seed, size_t k) {
+    return uint8_t((k * 131 + (k >> 12)) ^ (uint32_t(seed) * 0x9e3779b1u >> 13));
+}
 
 enum CallbackCode : uint32_t {
     CB_ADD = 100,   // int32 n: replies n + 1000

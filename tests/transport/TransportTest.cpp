@@ -25,6 +25,7 @@
 
 #include "ProcessHarness.h"
 #include "TestService.h"
+#include "TransferBlock.h"
 
 using namespace android;
 using namespace transporttest;
@@ -441,6 +442,95 @@ TEST_F(TransportTest, AOneWayFloodToASlowServiceIsHeldBackNotDropped) {
     EXPECT_EQ(reply.readInt32(), 0) << "out of order";
     EXPECT_TRUE(r->deaths().empty());
     EXPECT_EQ(mService->unlinkToDeath(r), OK);
+}
+
+// Sizes of the transfer blocks mapped in process `pid`, in the order listed.
+std::vector<size_t> transferBlocksOf(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<size_t> sizes;
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("memfd:binder-transfer") == std::string::npos) continue;
+        unsigned long long from = 0, to = 0;
+        if (sscanf(line.c_str(), "%llx-%llx", &from, &to) == 2) sizes.push_back(size_t(to - from));
+    }
+    return sizes;
+}
+
+// Appends n bytes of pattern `seed`, each as at its offset in the parcel.
+void writePattern(Parcel& p, int32_t seed, size_t n) {
+    const size_t at = p.dataSize();
+    std::vector<uint8_t> bytes(n);
+    for (size_t k = 0; k < n; ++k) bytes[k] = patternByte(seed, at + k);
+    p.write(bytes.data(), n);
+}
+
+// Large bodies go through each side's transfer block, the block grows with
+// the body (the old mapping going), and both ways every byte comes back.
+TEST_F(TransportTest, LargeBodiesCrossWholeBothWaysAsTheirBlocksGrow) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t min = transport::kBlockBodyMin;
+    struct Row {
+        size_t bytes;
+        size_t blockBody;  // of each side's block after the call; 0 for none
+    } rows[] = {
+        {min - 4, 0},                 // just below: the socket's
+        {min, min},                   // at the threshold
+        {min + 4096 + 12, 2 * min},   // a second, larger body: a new block
+        {300 * 1024 + 8, 8 * min},    // and a third
+        {Parcel::kMaxDataSize, Parcel::kMaxDataSize},
+        {min + 20, Parcel::kMaxDataSize},  // a smaller one keeps the largest block
+    };
+    int32_t seed = 11;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        Parcel data, reply;
+        writePattern(data, ++seed, row.bytes);
+        ASSERT_EQ(call(COMPLEMENT, data, &reply), OK);
+        ASSERT_EQ(reply.dataSize(), row.bytes);
+        const uint8_t* back = reply.data();
+        size_t wrong = 0;
+        for (size_t k = 0; k < row.bytes; ++k) wrong += back[k] != uint8_t(~patternByte(seed, k));
+        EXPECT_EQ(wrong, 0u);
+        const std::vector<size_t> blocks = transferBlocksOf(mChild->pid());
+        if (row.blockBody == 0)
+            EXPECT_TRUE(blocks.empty());
+        else
+            EXPECT_EQ(blocks, std::vector<size_t>(2, page + row.blockBody))
+                << "its own and ours, one each";
+    }
+}
+
+// Large one-way bodies sent faster than the service copies them out: while
+// its block is busy a body takes the socket, and every body arrives whole and
+// in order, the first two sent while the service reads nothing at all.
+TEST_F(TransportTest, LargeOneWayBodiesArriveWholeAndInOrderWhileTheBlockIsBusy) {
+    EXPECT_EQ(callInt(ECHO, 5), 5);  // connected
+    auto state = [&] {
+        std::ifstream stat("/proc/" + std::to_string(mChild->pid()) + "/stat");
+        std::string pid, name, st;
+        stat >> pid >> name >> st;
+        return st;
+    };
+    const size_t sizes[] = {96 * 1024, 64 * 1024 + 4, Parcel::kMaxDataSize - 4, 200 * 1024};
+    constexpr int32_t kCalls = 40;
+    for (int32_t i = 0; i < kCalls; ++i) {
+        if (i == 0) {
+            kill(mChild->pid(), SIGSTOP);
+            ASSERT_TRUE(waitUntil([&] { return state() == "T"; }));
+        }
+        // Both fit the socket's buffer whole: the block's body and the next one.
+        const size_t n = i < 2 ? 96 * 1024 : sizes[i % 4];
+        Parcel data;
+        data.writeInt32(i);
+        writePattern(data, i, n);
+        ASSERT_EQ(call(PATTERN_IN_ORDER, data, nullptr, IBinder::FLAG_ONEWAY), OK) << i;
+        if (i == 1) kill(mChild->pid(), SIGCONT);
+    }
+    Parcel data, reply;
+    ASSERT_EQ(call(IN_ORDER, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), kCalls);
+    EXPECT_EQ(reply.readInt32(), 0) << "out of order or garbled";
 }
 
 // A service that takes nothing for the caller's whole wait: that call fails,

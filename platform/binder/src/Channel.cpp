@@ -222,7 +222,10 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
                               const uint8_t* data, const std::vector<uint8_t>& records,
                               const std::vector<int>& fds, int waitMs,
                               const std::vector<uint8_t>* lead) {
-    if (lead == nullptr && records.empty() && fds.empty()) return postPlain(ch, h, data, waitMs);
+    if (records.empty() && fds.empty()) {
+        if (h.dataLen >= kBlockBodyMin) return postBlock(ch, h, data, waitMs, lead);
+        if (lead == nullptr) return postPlain(ch, h, data, waitMs);
+    }
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
     size_t sent = 0;
@@ -245,6 +248,8 @@ Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const Fra
                                    const uint8_t* data, int waitMs) {
     static const std::vector<uint8_t> kNoRecords;
     static const std::vector<int> kNoFds;
+    static_assert(kBlockBodyMin >= kDrainAtLeast, "a body for the block is never sent at once");
+    if (h.dataLen >= kBlockBodyMin) return postBlock(ch, h, data, waitMs, nullptr);
     Channel& c = *ch;
     std::unique_lock<std::mutex> l(c.mLock);
     size_t sent = 0;
@@ -262,6 +267,33 @@ Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const Fra
     return postRest(ch, l, h, data, kNoRecords, kNoFds, waitMs, nullptr, sent);
 }
 
+// The body goes through the block while it is free, else on the socket; the
+// frame then goes as any other (sent at once, or queued).
+Channel::Result Channel::postBlock(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
+                                   const uint8_t* data, int waitMs,
+                                   const std::vector<uint8_t>* lead) {
+    static const std::vector<uint8_t> kNoRecords;
+    static const std::vector<int> kNoFds;
+    Channel& c = *ch;
+    std::unique_lock<std::mutex> l(c.mLock);
+    uint8_t* body = c.mFailed ? nullptr : c.mBlock.claim(h.dataLen);
+    if (body == nullptr) return postRest(ch, l, h, data, kNoRecords, kNoFds, waitMs, lead, 0);
+    memcpy(body, data, h.dataLen);
+    c.mBlock.markBusy();
+    FrameHeader bh = h;
+    bh.reserved = kFrameInBlock;
+    bh.pad = c.mBlock.generation();
+    const int fd = c.mBlock.unannounced();
+    bh.fdCount = fd >= 0 ? 1 : 0;
+    const std::vector<int> fds = fd >= 0 ? std::vector<int>{fd} : kNoFds;
+    Result r = postRest(ch, l, bh, nullptr, kNoRecords, fds, waitMs, lead, 0);
+    if (r == kBusy)
+        c.mBlock.markFree();  // nothing went
+    else if (r == kSent && fd >= 0)
+        c.mBlock.announced();
+    return r;
+}
+
 // Out of line, so that the usual frame's path above stays short.
 Channel::Result Channel::postRest(const std::shared_ptr<Channel>& ch,
                                   std::unique_lock<std::mutex>& l, const FrameHeader& h,
@@ -272,7 +304,7 @@ Channel::Result Channel::postRest(const std::shared_ptr<Channel>& ch,
     constexpr int kParts = 4;
     const uint8_t* parts[kParts] = {lead != nullptr ? lead->data() : nullptr,
                                     reinterpret_cast<const uint8_t*>(&h), data, records.data()};
-    const size_t lens[kParts] = {lead != nullptr ? lead->size() : 0, sizeof h, h.dataLen,
+    const size_t lens[kParts] = {lead != nullptr ? lead->size() : 0, sizeof h, wireDataLen(h),
                                  records.size()};
     const size_t total = lens[0] + lens[1] + lens[2] + lens[3];
     std::chrono::steady_clock::time_point deadline{};  // set when a wait begins

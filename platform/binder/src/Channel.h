@@ -77,6 +77,11 @@ public:
 
 private:
     friend class ChannelWriter;
+    // post() of a frame without records or descriptors whose body may go
+    // through the transfer block.
+    __attribute__((noinline)) static Result postBlock(const std::shared_ptr<Channel>& ch,
+                                                      const FrameHeader& h, const uint8_t* data,
+                                                      int waitMs, const std::vector<uint8_t>* lead);
     // post() past its first send: `sent` bytes of the frame went out.
     __attribute__((noinline)) static Result postRest(
         const std::shared_ptr<Channel>& ch, std::unique_lock<std::mutex>& l,
@@ -107,6 +112,7 @@ private:
     uint64_t mId = 0;
     QueueAccount* mAccount = nullptr;
     std::condition_variable mRoom;  // the queue shrank or the channel failed
+    OwnBlock mBlock;  // large bodies to the peer, under mLock
 };
 
 // Starts this process's writer thread ahead of need (it takes a descriptor,

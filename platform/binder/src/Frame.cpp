@@ -110,6 +110,11 @@ bool validHeader(const FrameHeader& h) {
     if (h.magic != kFrameMagic) return false;
     if (h.type < kFrameHello || h.type > kFrameRelease) return false;
     if (h.dataLen > kMaxFrameData) return false;
+    // A body in the block: no objects, at most the block's descriptor.
+    if (h.reserved != 0)
+        return h.reserved == kFrameInBlock &&
+               (h.type == kFrameTransaction || h.type == kFrameReply) &&
+               (h.objCount | h.objBytes) == 0 && h.fdCount <= 1;
     if (h.objCount > h.dataLen / 8) return false;
     if (h.objBytes > h.objCount * (kObjectRecordBase + kMaxNameLen + kMemoryRecordExtra))
         return false;
@@ -243,10 +248,43 @@ bool FrameDecoder::startFrame() {
         return false;
     }
     if (!validHeader(mHeader)) return false;
+    if (mHeader.reserved != 0) return takeFromBlock();
     if (!mData.resize(mHeader.dataLen)) return false;
     mRecords.resize(mHeader.objBytes);
     mStart += sizeof mHeader;
     mGot = 0;
+    mInFrame = true;
+    return true;
+}
+
+// A frame whose body lies in the peer's block: the block it names (the one
+// it brings, or the current one) is copied out and freed, and the frame is
+// complete as if its body had come on the socket.
+bool FrameDecoder::takeFromBlock() {
+    const uint32_t gen = mHeader.pad;
+    mError = "a bad transfer block";
+    if (mHeader.fdCount == 1) {
+        if (mFds.empty()) return false;
+        const int fd = mFds.front();
+        mFds.erase(mFds.begin());
+        if (gen == 0 || gen == mPeerBlock.generation()) {
+            close(fd);
+            return false;
+        }
+        if (!mPeerBlock.adopt(fd, gen, mHeader.dataLen)) return false;
+    } else if (!mPeerBlock.mapped() || gen != mPeerBlock.generation()) {
+        return false;
+    }
+    if (!mData.resize(mHeader.dataLen) || !mPeerBlock.copyOut(mData.data(), mHeader.dataLen))
+        return false;
+    mError = nullptr;
+    mHeader.reserved = 0;
+    mHeader.pad = 0;
+    mHeader.fdCount = 0;
+    mRecords.clear();
+    mStart += sizeof mHeader;
+    mGot = mHeader.dataLen;
+    mFromBlock = true;
     mInFrame = true;
     return true;
 }
@@ -308,7 +346,8 @@ FrameDecoder::Result FrameDecoder::decode(Frame* out) {
     out->fds.assign(mFds.begin(), mFds.begin() + h.fdCount);
     mFds.erase(mFds.begin(), mFds.begin() + h.fdCount);
     mInFrame = false;
-    mLastBody = mGot;
+    mLastBody = mFromBlock ? 0 : mGot;
+    mFromBlock = false;
     mGot = 0;
     return kGotFrame;
 }
@@ -341,11 +380,11 @@ int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
     if (fds.size() > kMaxFrameFds) return -EINVAL;
     iovec iov[3];
     iov[0] = {const_cast<FrameHeader*>(&h), sizeof h};
-    iov[1] = {const_cast<uint8_t*>(data), h.dataLen};
+    iov[1] = {const_cast<uint8_t*>(data), wireDataLen(h)};
     iov[2] = {const_cast<uint8_t*>(objects.data()), objects.size()};
     iovec* next = iov;
     int count = 3;
-    size_t total = sizeof h + h.dataLen + objects.size();
+    size_t total = sizeof h + wireDataLen(h) + objects.size();
     size_t sent = 0;
     bool first = true;
     while (sent < total) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Buffer.h"
+#include "TransferBlock.h"
 
 namespace android {
 namespace transport {
@@ -64,6 +65,16 @@ struct FrameHeader {
     uint64_t target;
 };
 static_assert(sizeof(FrameHeader) == 48, "frame header layout");
+
+// `reserved` of a transaction or reply without objects whose body lies in
+// the sender's transfer block (`pad` its generation; its descriptor rides
+// along when it is new to the connection): no body bytes follow.
+constexpr uint16_t kFrameInBlock = 1;
+static_assert(kMaxBlockBody == kMaxFrameData, "a block holds any frame's body");
+// Body bytes of the frame on the socket.
+inline size_t wireDataLen(const FrameHeader& h) {
+    return h.reserved == kFrameInBlock ? 0 : h.dataLen;
+}
 
 // A shared-memory block: its heap (an object of the same owner), where the
 // block lies in it, and how to map the heap.
@@ -161,7 +172,7 @@ public:
             FrameHeader& h = out->header;
             memcpy(&h, at, sizeof h);
             if (h.magic == kFrameMagic && uint16_t(h.type - kFrameHello) <= kFrameRelease - kFrameHello &&
-                (h.objCount | h.objBytes | h.fdCount) == 0 && h.dataLen <= kMaxFrameData &&
+                (h.objCount | h.objBytes | h.fdCount | h.reserved) == 0 && h.dataLen <= kMaxFrameData &&
                 h.dataLen <= staged - sizeof h) {
                 out->view = at + sizeof h;
                 mStart += sizeof h + h.dataLen;
@@ -215,6 +226,7 @@ private:
     size_t bodyRanges(iovec* iov);
     Result decode(Frame* out);
     bool startFrame();
+    bool takeFromBlock();
     void takeStaged();
     void releaseKept(const uint8_t* token);
 
@@ -235,6 +247,8 @@ private:
     std::vector<uint8_t> mRecords;
     size_t mGot = 0;  // body bytes of the frame in progress
     size_t mLastBody = 0;  // body bytes of the last frame taken
+    bool mFromBlock = false;  // the frame in progress came through the peer's block
+    PeerBlock mPeerBlock;
 };
 
 // sendmsg, without the C library's cancellation bookkeeping (outside the
