@@ -1,15 +1,18 @@
 // Frames whose body lies in the sender's transfer block, fed straight to a
 // decoder: what it takes, and what makes it fail.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,48 @@ TEST(TransferBlock, FramesOfTheBlockAndOfTheSocketInterleave) {
     Frame none;
     EXPECT_EQ(dec.next(&none, true), FrameDecoder::kNeedMore);
     close(block);
+}
+
+TEST(TransferBlock, ABodyIsCopiedOutBeforeTheBlockIsFreed) {
+    // A sender that writes the next body, from its end back, the moment the
+    // block is free.
+    const size_t size = kPage + kMaxFrameData;
+    const int fd = makeBlock({true, kAllSeals, size, kBlockBusy, 21});
+    void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    auto* state = static_cast<std::atomic<uint32_t>*>(map);
+    uint8_t* body = static_cast<uint8_t*>(map) + kPage;
+    // On a CPU of its own, when there are two, so that it runs meanwhile.
+    cpu_set_t allowed, mine, its;
+    CPU_ZERO(&mine);
+    CPU_ZERO(&its);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    for (int cpu = 0, found = 0; cpu < CPU_SETSIZE && found < 2; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        CPU_SET(cpu, found++ == 0 ? &mine : &its);
+    }
+    const bool two = CPU_COUNT(&its) == 1;
+    if (two) sched_setaffinity(0, sizeof mine, &mine);
+    std::atomic<bool> done{false};
+    std::atomic<bool> watching{false};
+    std::thread sender([&] {
+        if (two) sched_setaffinity(0, sizeof its, &its);
+        watching = true;
+        while (!done.load() && state->load(std::memory_order_acquire) != kBlockFree) {
+        }
+        for (size_t at = kMaxFrameData; at > 0; at -= 4096) memset(body + at - 4096, 0xee, 4096);
+    });
+    while (!watching.load()) std::this_thread::yield();
+    FrameDecoder dec;
+    Frame f;
+    EXPECT_EQ(feedFrame(&dec, {21, uint32_t(kMaxFrameData), 1}, {fcntl(fd, F_DUPFD_CLOEXEC, 0)}, &f),
+              FrameDecoder::kGotFrame);
+    done = true;
+    sender.join();
+    if (two) sched_setaffinity(0, sizeof allowed, &allowed);
+    EXPECT_TRUE(isBody(f, 21, kMaxFrameData)) << "its own bytes, whatever the sender writes after";
+    munmap(map, size);
+    close(fd);
 }
 
 int ownBlocksMapped() {
