@@ -119,6 +119,25 @@ TEST(ObjectTable, ABlockAndItsHeapAreExportedTogether) {
     EXPECT_TRUE(blockGone);
 }
 
+// An object made where a gone one lay (as the allocator likes to) is a new
+// object to the table, even right after the gone one was exported.
+TEST(ObjectTable, AnObjectWhereAGoneOneLayIsNew) {
+    ObjectTable table;
+    bool firstGone = false, secondGone = false;
+    sp<IBinder> first = new Tracked(&firstGone);
+    const IBinder* firstAt = first.get();
+    const uint64_t firstId = table.exportFor(first.get(), "p1-a.sock");
+    table.drop(firstId, "p1-a.sock", 1);
+    first.clear();
+    ASSERT_TRUE(firstGone);
+    sp<IBinder> second = new Tracked(&secondGone);
+    const uint64_t secondId = table.exportFor(second.get(), "p1-a.sock");
+    EXPECT_NE(secondId, firstId);
+    EXPECT_EQ(table.lookup(firstId), nullptr);
+    EXPECT_EQ(table.lookupHeld(secondId, "p1-a.sock"), second);
+    if (second.get() != firstAt) GTEST_LOG_(INFO) << "not made at the same address";
+}
+
 // A peer noted watched is known so only until it goes, and not at all when
 // some peer went between the look-up and the note (it may have been that
 // one): else what is exported to a gone peer would be held for good.

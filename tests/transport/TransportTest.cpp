@@ -759,6 +759,60 @@ TEST_F(TransportTest, ObjectsTheServiceDropsTogetherAreAllReleased) {
     EXPECT_GE(withReply, (kCalls - 1) * 3 / 4);
 }
 
+// An object handed over call after call is counted for each handing: its
+// proxy there, let go and made again each time, holds one reference while
+// it is kept, and none once it is dropped.
+TEST_F(TransportTest, AnObjectHandedAgainAndAgainIsCountedEachTime) {
+    std::atomic<bool> gone{false};
+    {
+        sp<IBinder> cb = new Callback(&gone);
+        for (int i = 0; i < 6; ++i) {
+            Parcel data, reply;
+            data.writeStrongBinder(cb);
+            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
+            EXPECT_EQ(reply.readInt32(), 0);
+        }
+        Parcel data, reply;
+        data.writeStrongBinder(cb);
+        ASSERT_EQ(call(KEEP, data, &reply), OK);
+    }
+    // The releases of the handings before came with these replies.
+    for (int i = 0; i < 2; ++i) {
+        Parcel data, reply;
+        ASSERT_EQ(call(IS_OPS, data, &reply), OK);
+    }
+    EXPECT_FALSE(gone);
+    Parcel data, reply;
+    ASSERT_EQ(call(DROP, data, &reply), OK);
+    EXPECT_TRUE(waitUntil([&] { return gone.load(); }));
+}
+
+// A proxy let go is gone for its holders of weak references, and one made
+// again for the same object starts afresh: no death notices linked before.
+TEST_F(TransportTest, AProxyLetGoStartsAfreshWhenItsObjectComesAgain) {
+    sp<Recipient> r = new Recipient;
+    wp<IBinder> weak;
+    {
+        Parcel data, reply;
+        ASSERT_EQ(call(GET_OPS, data, &reply), OK);
+        sp<IBinder> ops = reply.readStrongBinder();
+        ASSERT_NE(ops, nullptr);
+        ASSERT_EQ(ops->linkToDeath(r), OK);
+        weak = ops;
+    }
+    EXPECT_EQ(weak.promote(), nullptr);
+    Parcel data, reply;
+    ASSERT_EQ(call(GET_OPS, data, &reply), OK);
+    sp<IBinder> ops = reply.readStrongBinder();
+    ASSERT_NE(ops, nullptr);
+    EXPECT_EQ(ops->unlinkToDeath(r), NAME_NOT_FOUND);
+    EXPECT_TRUE(ops->isBinderAlive());
+    Parcel d, rr;
+    d.writeInt32(9);
+    ASSERT_EQ(ops->transact(CB_ADD, d, &rr), OK);
+    EXPECT_EQ(rr.readInt32(), 10);
+}
+
 TEST_F(TransportTest, SharedMemoryIsSeenOnBothSides) {
     // Ours, written there.
     sp<MemoryHeapBase> heap = new MemoryHeapBase(4096, 0, "ours");

@@ -8,12 +8,26 @@
 namespace android {
 
 BpBinder::BpBinder(std::string owner, uint64_t id)
-    : mOwner(std::move(owner)), mId(id), mCreator(transport::Runtime::getIfExists()) {}
+    : mOwner(std::move(owner)), mId(id), mCreator(transport::Runtime::getIfExists()) {
+    extendObjectLifetime(OBJECT_LIFETIME_WEAK);
+}
 
 BpBinder::~BpBinder() {
     transport::forgetHandover(this);
     transport::Runtime* rt = transport::Runtime::getIfExists();
     if (rt != nullptr && rt == mCreator) rt->proxyDestroyed(this);
+}
+
+void BpBinder::onLastStrongRef(const void*) {
+    transport::Runtime* rt = transport::Runtime::getIfExists();
+    if (rt != nullptr && rt == mCreator)
+        rt->proxies().rest(this);
+    else
+        transport::forgetHandover(this);
+}
+
+bool BpBinder::onIncStrongAttempted(uint32_t, const void*) {
+    return transport::Proxies::waking(this);
 }
 
 const String16& BpBinder::getInterfaceDescriptor() const {

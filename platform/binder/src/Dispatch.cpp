@@ -63,8 +63,8 @@ void appendRelease(std::vector<uint8_t>* to, uint64_t id, uint32_t count) {
     h = makeHeader(kFrameRelease);
     h.target = id;
     h.code = count;
-    const auto* b = reinterpret_cast<const uint8_t*>(&h);
-    to->insert(to->end(), b, b + sizeof h);
+    to->resize(size + sizeof h);
+    memcpy(to->data() + size, &h, sizeof h);
 }
 
 ChainEntry* chainEntryFor(const std::string& peer) {

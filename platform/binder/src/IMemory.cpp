@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <typeinfo>
 #include <mutex>
@@ -229,8 +230,11 @@ public:
     }
 
     void where(ssize_t* offset, size_t* size) const {
-        std::lock_guard<std::mutex> g(mLock);
-        placeLocked();
+        // Where it lies is set once.
+        if (!mPlaced.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> g(mLock);
+            placeLocked();
+        }
         if (offset) *offset = mOffset;
         if (size) *size = mSize;
     }
@@ -260,6 +264,7 @@ private:
         mHanded = true;
         mOffset = ssize_t(off);
         mSize = size_t(sz);
+        mPlaced.store(true, std::memory_order_release);
     }
     void placeLocked() const {
         if (mFetched) return;
@@ -269,6 +274,7 @@ private:
         } else {
             mFetched = true;
             fetch();
+            mPlaced.store(true, std::memory_order_release);
         }
     }
 
@@ -290,6 +296,7 @@ private:
 
     mutable std::mutex mLock;
     mutable bool mFetched = false;
+    mutable std::atomic<bool> mPlaced{false};  // mFetched, and mOffset and mSize final
     mutable bool mHanded = false;  // the heap came with the block
     mutable bool mMapped = false;  // mPointer found in the heap's mapping
     mutable void* mPointer = nullptr;

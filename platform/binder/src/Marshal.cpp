@@ -23,6 +23,29 @@ namespace {
 constexpr const char* kTag = "binder";
 }  // namespace
 
+namespace {
+// The buffers of the thread's last Outgoing, while small.
+constexpr size_t kSpareRecordBytes = 4096;
+struct SpareBuffers;
+thread_local bool tSpareGone = false;  // tSpare was destroyed (the thread ends)
+struct SpareBuffers {
+    std::vector<uint8_t> records;
+    std::vector<int> fds;
+    ~SpareBuffers() { tSpareGone = true; }
+};
+thread_local SpareBuffers tSpare;
+}  // namespace
+
+Outgoing::~Outgoing() {
+    if (records.capacity() == 0 || records.capacity() > kSpareRecordBytes || tSpareGone) return;
+    SpareBuffers& spare = tSpare;
+    if (spare.records.capacity() != 0) return;
+    records.clear();
+    fds.clear();
+    spare.records.swap(records);
+    spare.fds.swap(fds);
+}
+
 void Outgoing::describe(FrameHeader* h) const {
     h->objCount = count;
     h->objBytes = static_cast<uint32_t>(records.size());
@@ -64,6 +87,10 @@ status_t Marshal::flatten(const Parcel& p, const std::string& recipient, Outgoin
     }
     const std::string& self = mRt.endpoint().name();
     bool watched = false;
+    if (out->records.capacity() == 0 && out->fds.empty() && !tSpareGone) {
+        out->records.swap(tSpare.records);
+        out->fds.swap(tSpare.fds);
+    }
     out->records.reserve(n * (kObjectRecordBase + kMaxNameLen + kMemoryRecordExtra));
     out->fds.reserve(n < kMaxFrameFds ? n : kMaxFrameFds);
     for (size_t i = 0; i < n; ++i) {

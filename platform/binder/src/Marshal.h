@@ -19,11 +19,17 @@ namespace transport {
 
 class Runtime;
 
-// The records and descriptors of a parcel, for one recipient.
+// The records and descriptors of a parcel, for one recipient. Its buffers
+// go on to the thread's next flatten.
 struct Outgoing {
     std::vector<uint8_t> records;
     std::vector<int> fds;  // the parcel's: not owned
     uint32_t count = 0;
+
+    Outgoing() = default;
+    Outgoing(Outgoing&&) = default;
+    Outgoing& operator=(Outgoing&&) = default;
+    ~Outgoing();
     // Fills the object fields of a header.
     void describe(FrameHeader* h) const;
 };

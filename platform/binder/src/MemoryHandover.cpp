@@ -308,7 +308,7 @@ sp<IBinder> heapOfBlock(IBinder* block) {
     return heap;
 }
 
-void forgetHandover(IBinder* proxy) {
+void forgetHandover(IBinder* proxy, bool keep) {
     Table& t = table();
     Leftovers left;  // closed, unmapped and released after the lock
     {
@@ -328,7 +328,10 @@ void forgetHandover(IBinder* proxy) {
             t.unuse(e.blockHeap, &left);
             left.heapProxy = std::move(e.heapProxy);
         }
-        t.drop(it);
+        if (keep)
+            e = Entry();
+        else
+            t.drop(it);
     }
     left.run();
 }

@@ -54,9 +54,10 @@ bool blockPointer(IBinder* block, void** out, uint64_t* offset, uint64_t* size);
 // it came without one.
 sp<IBinder> heapOfBlock(IBinder* block);
 
-// A proxy is gone: drops its entry, releases the heap's references a block
-// still held, and unmaps a heap whose last block or proxy it was.
-void forgetHandover(IBinder* proxy);
+// A proxy is gone, or rests (`keep`: its entry stays, empty, for its next
+// coming): drops what its entry held, releases the heap's references a
+// block still held, and unmaps a heap whose last block or proxy it was.
+void forgetHandover(IBinder* proxy, bool keep = false);
 
 // The tables' locks (and the heap proxies' cache), held across fork.
 void handoverForkLock();

@@ -90,7 +90,18 @@ uint64_t ObjectTable::exportLocked(IBinder* local, const std::string& peer, sp<I
     if (local == mContext.get()) return 0;
     Entry* e = nullptr;
     uint64_t id = 0;
-    auto it = mIds.find(local);
+    for (const Hot& hot : mHot) {
+        if (hot.local != local) continue;
+        Entry& c = *hot.entry;
+        if (c.strong == nullptr) *live = c.weak.promote();
+        if ((c.strong != nullptr ? c.strong.get() : live->get()) == local) {
+            e = &c;
+            id = hot.id;
+        }
+        break;
+    }
+    const bool hot = e != nullptr;
+    auto it = hot ? mIds.end() : mIds.find(local);
     if (it != mIds.end()) {
         // The caller holds `local`; an entry that cannot be promoted belonged
         // to an earlier object at the same address.
@@ -107,6 +118,7 @@ uint64_t ObjectTable::exportLocked(IBinder* local, const std::string& peer, sp<I
         if (!same) {
             if (en != mEntries.end()) {
                 *stale = std::move(en->second.strong);
+                forgetHot();
                 mEntries.erase(en);
             }
             mIds.erase(it);
@@ -121,6 +133,10 @@ uint64_t ObjectTable::exportLocked(IBinder* local, const std::string& peer, sp<I
         mIds[local] = id;
         e = &mEntries[id];
         e->weak = local;
+    }
+    if (!hot) {
+        mHot[mHotNext] = Hot{local, id, e};
+        mHotNext ^= 1;
     }
     if (e->strong == nullptr) e->strong = local;
     Held& h = e->slot(peer);
@@ -173,9 +189,15 @@ void ObjectTable::dropAll(uint64_t id, uint32_t count, const uint8_t* pairs, siz
 
 bool ObjectTable::dropLocked(uint64_t id, const std::string& peer, uint32_t count,
                              sp<IBinder>* dropped) {
-    auto it = mEntries.find(id);
-    if (it == mEntries.end()) return false;
-    Entry& e = it->second;
+    Entry* found = nullptr;
+    for (const Hot& hot : mHot)
+        if (hot.entry != nullptr && hot.id == id) found = hot.entry;
+    if (found == nullptr) {
+        auto it = mEntries.find(id);
+        if (it == mEntries.end()) return false;
+        found = &it->second;
+    }
+    Entry& e = *found;
     Held* h = e.held(peer);
     if (h == nullptr) return false;
     bool gone = h->count <= count;
@@ -233,7 +255,12 @@ uint64_t ObjectTable::newIdLocked() {
     }
 }
 
+void ObjectTable::forgetHot() {
+    for (Hot& h : mHot) h = Hot();
+}
+
 void ObjectTable::sweepLocked(std::vector<sp<IBinder>>* release) {
+    forgetHot();
     for (auto it = mEntries.begin(); it != mEntries.end();) {
         if (it->second.strong == nullptr) {
             sp<IBinder> live = it->second.weak.promote();

@@ -88,12 +88,22 @@ private:
     bool dropLocked(uint64_t id, const std::string& peer, uint32_t count,
                     sp<IBinder>* dropped);
     uint64_t newIdLocked();
+    void forgetHot();  // before an entry is erased
     void sweepLocked(std::vector<sp<IBinder>>* release);
 
     mutable std::mutex mLock;  // a leaf: nothing else is taken under it
     sp<IBinder> mContext;
     std::unordered_map<uint64_t, Entry> mEntries;
     std::unordered_map<IBinder*, uint64_t> mIds;
+    // The two objects exported last (a block and its heap, per call), found
+    // without the look-ups (by object or id) while no entry is erased.
+    struct Hot {
+        IBinder* local = nullptr;
+        uint64_t id = 0;
+        Entry* entry = nullptr;
+    };
+    Hot mHot[2];
+    unsigned mHotNext = 0;
     size_t mSweepAt = 64;
     uint64_t mNextId = 1;
     std::atomic<uint64_t> mDropped{0};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Endpoint.h"
+#include "MemoryHandover.h"
 #include "Pool.h"
 #include "Runtime.h"
 #include "Session.h"
@@ -18,15 +19,25 @@ sp<IBinder> Proxies::contextProxy() {
 
 namespace {
 // Nodes of the proxy map kept for reuse, and nodes left in it (holding no
-// proxy) for an object whose proxy comes and goes per call.
+// proxy, or a resting one) for an object whose proxy comes and goes per call.
 constexpr size_t kSpareNodes = 16;
+
+// BpBinder::mRest: in use, letting its references go, resting in its node.
+constexpr uint8_t kLive = 0;
+constexpr uint8_t kGoing = 1;
+constexpr uint8_t kResting = 2;
+
+thread_local const BpBinder* tWaking = nullptr;
 }  // namespace
+
+bool Proxies::waking(const BpBinder* proxy) { return proxy != nullptr && tWaking == proxy; }
 
 sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty, status_t* st,
                          bool* watched) {
     *st = OK;
     if (id == 0 && owner == kContextName) return contextProxy();
     sp<BpBinder> bp;
+    wp<BpBinder> stale;  // a proxy on its way out, let go after the lock
     bool known = false;  // the owner is known watched (since it last went)
     uint64_t gone = 0;
     {
@@ -39,18 +50,36 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
             auto it = mProxies.find(Lookup(owner, id));
             node = it != mProxies.end() ? &*it : nullptr;
         }
-        if (node != nullptr) bp = node->second.promote();
-        if (bp != nullptr) {
+        // The node's proxy, held weakly there, lives as long as it does.
+        BpBinder* held = node != nullptr ? node->second.unsafe_get() : nullptr;
+        const bool resting = held != nullptr && held->mRest == kResting;
+        if (resting) {
+            tWaking = held;
+            bp = node->second.promote();
+            tWaking = nullptr;
+        } else if (held != nullptr) {
+            bp = node->second.promote();
+        }
+        if (bp != nullptr && !resting) {
             if (firstParty) bp->mWireRefs++;
             mLast = node;
             return bp;
         }
-        bp = new BpBinder(owner, id);
+        if (bp != nullptr) {
+            // Woken: as a new proxy, its references are those of this frame.
+            bp->mRest = kLive;
+        } else {
+            bp = new BpBinder(owner, id);
+        }
         if (firstParty) bp->mWireRefs = 1;
         if (node != nullptr) {
-            // A node left without a proxy, or the gone proxy's on its way out.
-            if (node->second.unsafe_get() == nullptr) --mIdle;
-            node->second = bp;
+            // A node left without a proxy or with a resting one (woken now, or
+            // replaced), or the gone proxy's on its way out.
+            if (held == nullptr || resting) --mIdle;
+            if (held != bp.get()) {
+                stale = node->second;
+                node->second = bp;
+            }
         } else if (!mSpare.empty()) {
             Map::node_type spare = std::move(mSpare.back());
             mSpare.pop_back();
@@ -98,32 +127,51 @@ sp<IBinder> Proxies::get(const std::string& owner, uint64_t id, bool firstParty,
 }
 
 void Proxies::destroyed(BpBinder* proxy) {
+    // No node holds it (it goes with its last weak reference): only what it
+    // still counts, when it never rested, goes back.
     uint32_t count = 0;
     {
         std::lock_guard<std::mutex> g(mLock);
-        Map::value_type* node = mLast;
-        if (node == nullptr || node->second.unsafe_get() != proxy ||
-            node->first.second != proxy->mId) {
-            auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
-            node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
-        }
-        if (node != nullptr) {
-            if (mIdle < kSpareNodes) {
-                node->second.clear();
-                ++mIdle;
-            } else {
-                if (node == mLast) mLast = nullptr;
-                Map::node_type gone = mProxies.extract(node->first);
-                if (mSpare.size() < kSpareNodes) {
-                    gone.mapped().clear();
-                    mSpare.push_back(std::move(gone));
-                }
-            }
-        }
         count = proxy->mWireRefs;
         proxy->mWireRefs = 0;
     }
     if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
+}
+
+void Proxies::rest(BpBinder* proxy) {
+    uint32_t count = 0;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        // Woken meanwhile, or on its way already.
+        if (proxy->getStrongCount() > 0 || proxy->mRest != kLive) return;
+        proxy->mRest = kGoing;
+        count = proxy->mWireRefs;
+        proxy->mWireRefs = 0;
+    }
+    {
+        std::lock_guard<std::mutex> l(proxy->mLock);
+        proxy->mObituaries.clear();  // a woken proxy starts without them
+    }
+    forgetHandover(proxy, true);
+    if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
+    wp<BpBinder> stale;  // let go after the lock
+    std::lock_guard<std::mutex> g(mLock);
+    Map::value_type* node = mLast;
+    if (node == nullptr || node->second.unsafe_get() != proxy) {
+        auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
+        node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
+    }
+    if (node == nullptr) return;  // another took its place: it goes with its last weak reference
+    if (mIdle < kSpareNodes && proxy->mAlive.load(std::memory_order_relaxed)) {
+        proxy->mRest = kResting;
+        ++mIdle;
+        return;
+    }
+    if (node == mLast) mLast = nullptr;
+    Map::node_type out = mProxies.extract(node->first);
+    stale = out.mapped();
+    out.mapped().clear();
+    if (mSpare.size() < kSpareNodes) mSpare.push_back(std::move(out));
 }
 
 void Proxies::refused(const std::string& owner, uint64_t id) {

@@ -35,6 +35,11 @@ public:
     sp<IBinder> get(const std::string& owner, uint64_t id, bool firstParty, status_t* st,
                     bool* watched = nullptr);
     void destroyed(BpBinder* proxy);
+    // The proxy's last strong reference went: its owner's references go
+    // back, and it rests in its node (a few do) for its object's next coming.
+    void rest(BpBinder* proxy);
+    // Whether this thread is waking `proxy` (only get() brings one back).
+    static bool waking(const BpBinder* proxy);
     // The owner refused an acquire: the proxy is dead.
     void refused(const std::string& owner, uint64_t id);
     // Death notices of every proxy of `owner`.
@@ -59,7 +64,7 @@ private:
     sp<BpBinder> mContext;
     Map mProxies;
     std::vector<Map::node_type> mSpare;  // nodes of gone proxies, for the next ones
-    size_t mIdle = 0;                    // nodes left in the map without a proxy
+    size_t mIdle = 0;                    // nodes left in the map with a resting proxy
     Map::value_type* mLast = nullptr;    // the node found or made last, while in the map
     // The owner last found watched, until it goes (ownerGone bumps mGone):
     // its next proxies need no look-up of its session.

@@ -45,6 +45,11 @@ public:
 
 protected:
     ~BpBinder() override;
+    // Its last strong reference gone, a proxy lets its owner's references
+    // go and rests, held weakly by the transport, until its object comes
+    // again (only the transport brings it back) or others take its place.
+    void onLastStrongRef(const void* id) override;
+    bool onIncStrongAttempted(uint32_t flags, const void* id) override;
 
 private:
     friend class transport::Proxies;
@@ -72,6 +77,7 @@ private:
     mutable bool mHaveDescriptor = false;
     mutable String16 mDescriptor;
     uint32_t mWireRefs = 0;  // references the owner counts for this process
+    uint8_t mRest = 0;       // of transport::Proxies, under its lock
 };
 
 }  // namespace android
