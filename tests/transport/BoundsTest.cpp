@@ -3,6 +3,7 @@
 // the peer.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +58,43 @@ bool sendWithFds(int fd, const uint8_t* byte, int count) {
     return ok;
 }
 
+// Sends a frame whose largest body lies in a transfer block of its own (a
+// sealed memfd, marked busy), the block's descriptor attached.
+bool sendThroughBlock(int fd, uint32_t generation) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t size = page + kMaxFrameData;
+    int mfd = memfd_create("probe-block", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (mfd < 0 || ftruncate(mfd, off_t(size)) != 0 ||
+        fcntl(mfd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+        return false;
+    void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, mfd, 0);
+    if (map == MAP_FAILED) return false;
+    uint32_t busy = android::transport::kBlockBusy;
+    memcpy(map, &busy, sizeof busy);
+    memset(static_cast<uint8_t*>(map) + page, 0x3d, kMaxFrameData);
+    munmap(map, size);
+    FrameHeader h = header(kFrameTransaction, 12345, IBinder::PING_TRANSACTION);
+    h.reserved = android::transport::kFrameInBlock;
+    h.pad = generation;
+    h.dataLen = uint32_t(kMaxFrameData);
+    h.fdCount = 1;
+    iovec iov{&h, sizeof h};
+    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int))];
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = ctl;
+    msg.msg_controllen = sizeof ctl;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    memcpy(CMSG_DATA(c), &mfd, sizeof mfd);
+    bool ok = sendmsg(fd, &msg, MSG_NOSIGNAL) == ssize_t(sizeof h);
+    close(mfd);
+    return ok;
+}
+
 }  // namespace
 
 // Child: a peer of the endpoint at argv[2] that passes one bound (argv[1]);
@@ -104,6 +142,13 @@ LUMO_CHILD_ROLE(bound_probe) {
                 off += size_t(n);
             }
         }
+    } else if (mode == "blocks") {
+        // Whole frames, each leaving its block mapped on its connection.
+        for (uint32_t i = 0; i < 40 && !anyClosed(); ++i) {
+            int fd = open1();
+            if (fd < 0 || !sendThroughBlock(fd, i + 1)) return 3;
+            usleep(20 * 1000);
+        }
     } else if (mode == "descriptors") {
         int fd = open1();
         const std::vector<uint8_t> p = ping();
@@ -149,7 +194,8 @@ TEST_F(Bounds, APeerPastABoundIsDisconnectedWithALineNamingIt) {
     };
     const Case cases[] = {
         {"never-reads", "reads nothing: more than 1024 frames or 4194304 bytes queued; disconnected"},
-        {"large-frames", "holds too many bytes of incomplete frames; disconnected"},
+        {"large-frames", "holds too many bytes of incomplete frames and transfer blocks; disconnected"},
+        {"blocks", "holds too many bytes of incomplete frames and transfer blocks; disconnected"},
         {"descriptors", "holds too many descriptors on one connection; disconnected"},
         {"incomplete", "left a frame incomplete for 10000 ms; disconnected"},
         {"trickle", "sends a frame at less than 1024 bytes/s; disconnected"},

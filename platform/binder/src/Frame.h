@@ -200,6 +200,8 @@ public:
     const char* error() const { return mError; }
     // Bytes held that no frame has taken yet, and of a frame in progress.
     size_t buffered() const { return mEnd - mStart + mGot; }
+    // Bytes of the peer's transfer block mapped here.
+    size_t blockBytes() const { return mPeerBlock.size(); }
     // Descriptors received that no frame has taken yet.
     size_t heldFds() const { return mFds.size(); }
     // True while a frame's header was taken but not all of its body.

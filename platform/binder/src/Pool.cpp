@@ -536,10 +536,12 @@ bool Pool::charge(ServerConn* c) {
         c->partialSinceMs = nowMs();
     }
     if (c->partialBytes.load(std::memory_order_relaxed) != bytes) c->partialBytes = bytes;
+    // The peer's transfer block, mapped and filled here, counts with them.
+    const size_t held = bytes + c->dec.blockBytes();
     // Nothing held beyond what is charged already (a connection between
     // whole frames): the bounds stand, no lock.
-    if (bytes == c->chargedBytes && fds == c->chargedFds) return true;
-    return recharge(c, bytes, fds);
+    if (held == c->chargedBytes && fds == c->chargedFds) return true;
+    return recharge(c, held, fds);
 }
 
 bool Pool::recharge(ServerConn* c, size_t bytes, size_t fds) {
@@ -557,7 +559,7 @@ bool Pool::recharge(ServerConn* c, size_t bytes, size_t fds) {
         else if (share.fds > kMaxUidHeldFds)
             bound = "descriptors";
         else if (share.bytes > kMaxUidBufferBytes || mHeldBytes > kMaxHeldBytes)
-            bound = "bytes of incomplete frames";
+            bound = "bytes of incomplete frames and transfer blocks";
     }
     if (bound == nullptr) return true;
     lumo::logPrint(ANDROID_LOG_WARN, kTag, "peer %s (pid %d) holds too many %s; disconnected",

@@ -7,8 +7,8 @@
 //
 // Peers are kept within bounds by uid (a uid's processes together): the pool
 // threads its connections occupy, further threads beyond that share, its
-// connections, and the bytes and descriptors held for its incomplete frames;
-// the bytes also by process.
+// connections, and the bytes and descriptors held for its incomplete frames
+// (the bytes with its transfer blocks mapped here); the bytes also by process.
 #pragma once
 
 #include <sys/types.h>
@@ -35,7 +35,7 @@ struct Session;
 
 constexpr size_t kMaxConnsPerPid = 512;                    // further ones refused
 constexpr size_t kMaxConnsPerUid = 1024;
-constexpr size_t kMaxUidBufferBytes = 32 * 1024 * 1024;    // of incomplete frames
+constexpr size_t kMaxUidBufferBytes = 32 * 1024 * 1024;    // of incomplete frames and peers' blocks
 constexpr size_t kMaxHeldBytes = 64 * 1024 * 1024;         // all uids together
 constexpr size_t kMaxConnHeldFds = 2 * kMaxFrameFds;       // received, not yet taken
 constexpr size_t kMaxUidHeldFds = 256;

@@ -76,6 +76,8 @@ public:
     // page and `body` bytes, at most the header page and kMaxBlockBody.
     bool adopt(int fd, uint32_t gen, size_t body);
     bool mapped() const { return mMap != nullptr; }
+    // Bytes mapped (0 without a block).
+    size_t size() const { return mSize; }
     uint32_t generation() const { return mGen; }
     // Copies `n` bytes of body to `dst` and frees the block; false when
     // past its capacity or not busy.
