@@ -2,6 +2,8 @@
 
 #include <binder/Parcel.h>
 
+#include "CallPath.h"
+
 namespace android {
 
 namespace {
@@ -20,6 +22,7 @@ bool BBinder::isBinderAlive() const { return true; }
 
 status_t BBinder::pingBinder() { return NO_ERROR; }
 
+LUMO_CALL_PATH
 status_t BBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     data.setDataPosition(0);
     const status_t err = onTransact(code, data, reply, flags);

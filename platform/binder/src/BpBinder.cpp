@@ -2,6 +2,7 @@
 
 #include <binder/Parcel.h>
 
+#include "CallPath.h"
 #include "MemoryHandover.h"
 #include "Runtime.h"
 
@@ -58,6 +59,7 @@ status_t BpBinder::pingBinder() {
     return transact(PING_TRANSACTION, data, &reply);
 }
 
+LUMO_CALL_PATH
 status_t BpBinder::transact(uint32_t code, const Parcel& data, Parcel* reply, uint32_t flags) {
     return transport::Runtime::get()->transact(this, code, data, reply, flags);
 }

@@ -7,6 +7,7 @@
 #include <log/log.h>
 #include <lumo/Log.h>
 
+#include "CallPath.h"
 #include "Dispatch.h"
 #include "Endpoint.h"
 #include "Pool.h"
@@ -35,6 +36,7 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+LUMO_CALL_PATH
 Link* ThreadConnections::find(Runtime* rt, const std::string& peer) {
     if (mRuntime != rt) {
         mConns.clear();  // a parent's connections (after fork), not ours
@@ -68,6 +70,7 @@ void ThreadConnections::drop(const std::string& peer) {
 // The usual call goes over the connection of the thread's last call, sent
 // at once; the rest (connecting, a connection broken meanwhile, a full
 // queue) is sendFresh's.
+LUMO_CALL_PATH
 status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const uint8_t* data,
                           const Outgoing& out, Frame* replyOut) {
     if (replyOut != nullptr) {
@@ -143,6 +146,7 @@ status_t Calls::sendFresh(ThreadConnections* tc, const std::string& peer, const 
     }
 }
 
+LUMO_CALL_PATH
 status_t Calls::awaitReply(Link& l, Frame* replyOut) {
     for (;;) {
         // Small frames are taken where they lie: the caller copies a reply
@@ -184,6 +188,7 @@ status_t Calls::awaitReply(Link& l, Frame* replyOut) {
     }
 }
 
+LUMO_CALL_PATH
 status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Parcel* reply,
                          uint32_t flags) {
     // Without the proxy's lock: every thread calling the proxy reads it.
@@ -223,6 +228,7 @@ status_t Calls::transact(BpBinder* proxy, uint32_t code, const Parcel& data, Par
     return send(owner, h, data.data(), out, reply);
 }
 
+LUMO_CALL_PATH
 status_t Calls::send(const std::string& owner, const FrameHeader& h, const uint8_t* data,
                      const Outgoing& out, Parcel* reply) {
     if ((h.flags & IBinder::FLAG_ONEWAY) != 0) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "CallPath.h"
 
 namespace android {
 namespace transport {
@@ -211,6 +212,7 @@ void Channel::fail() {
     mFailed = true;
 }
 
+LUMO_CALL_PATH
 bool Channel::failed() { return mFailed.load(std::memory_order_acquire); }
 
 size_t Channel::queuedBytes() {
@@ -218,6 +220,7 @@ size_t Channel::queuedBytes() {
     return mQueuedBytes;
 }
 
+LUMO_CALL_PATH
 Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                               const uint8_t* data, const std::vector<uint8_t>& records,
                               const std::vector<int>& fds, int waitMs,
@@ -244,6 +247,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
     return postRest(ch, l, h, data, records, fds, waitMs, lead, sent);
 }
 
+LUMO_CALL_PATH
 Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const FrameHeader& h,
                                    const uint8_t* data, int waitMs) {
     static const std::vector<uint8_t> kNoRecords;

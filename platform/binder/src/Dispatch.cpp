@@ -5,6 +5,7 @@
 #include <binder/IBinder.h>
 #include <binder/IPCThreadState.h>
 
+#include "CallPath.h"
 #include "ObjectTable.h"
 #include "PendingReply.h"
 #include "Runtime.h"
@@ -112,6 +113,7 @@ void Dispatch::flushDeferred(Link& l) {
     }
 }
 
+LUMO_CALL_PATH
 bool Dispatch::sendOn(Link& l, const FrameHeader& h, const uint8_t* data, const Outgoing& out,
                       const std::vector<uint8_t>* lead) {
     Channel::Result r = Channel::post(l.ch, h, data, out.records, out.fds, 0, lead);
@@ -142,6 +144,7 @@ FrameHeader replyHeader(Marshal& marshal, const std::string& peer, status_t stat
 
 }  // namespace
 
+LUMO_CALL_PATH
 void Dispatch::sendReply(Link& l, status_t status, const Parcel* reply,
                          const std::vector<uint8_t>* lead) {
     if (status != OK || reply == nullptr || reply->objectCount() == 0) {
@@ -158,6 +161,7 @@ void Dispatch::sendReply(Link& l, status_t status, const Parcel* reply,
 }
 
 // Without the table's lock while the connection's last target is still held.
+LUMO_CALL_PATH
 sp<IBinder> Dispatch::lookupTarget(Link& l, uint64_t id) {
     uint64_t gen = mRt.objects().generation();
     if (l.heldGen == gen && l.heldId == id) {
@@ -208,6 +212,7 @@ bool Dispatch::handleOther(Link& l, Frame& f) {
 
 // The usual one-way call: no objects, no reply, its target held for the
 // read's calls.
+LUMO_CALL_PATH
 bool Dispatch::serveOneway(Link& l, Frame& f, ServeParcels& p) {
     const FrameHeader& h = f.header;
     IBinder* target = l.batch.get();
@@ -227,6 +232,7 @@ bool Dispatch::serveOneway(Link& l, Frame& f, ServeParcels& p) {
     return true;
 }
 
+LUMO_CALL_PATH
 bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool, ServeParcels* parcels) {
     const FrameHeader& h = f.header;
     // Only what the peer holds a reference to (or the context object).
@@ -245,6 +251,7 @@ bool Dispatch::serveTransaction(Link& l, Frame& f, bool pool, ServeParcels* parc
     return serveWith(l, f, target, pool, data, reply, IPCThreadState::self());
 }
 
+LUMO_CALL_PATH
 bool Dispatch::serveWith(Link& l, Frame& f, IBinder* target, bool pool, Parcel& data,
                          Parcel& reply, IPCThreadState* ts) {
     const FrameHeader& h = f.header;

@@ -7,6 +7,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "CallPath.h"
+
 namespace android {
 namespace transport {
 
@@ -69,6 +71,7 @@ size_t pad4(size_t n) { return (n + 3) & ~size_t(3); }
 // bookkeeping costs a small frame as much as the rest of its work here; no
 // thread of ours is ever cancelled. The thread sanitizer sees what a socket
 // hands over only through those wrappers.
+LUMO_CALL_PATH
 ssize_t recvOnce(int fd, msghdr* msg, int flags) {
 #ifdef LUMO_SEES_SOCKETS
     return recvmsg(fd, msg, flags);
@@ -79,6 +82,7 @@ ssize_t recvOnce(int fd, msghdr* msg, int flags) {
 
 }  // namespace
 
+LUMO_CALL_PATH
 ssize_t sendOnce(int fd, const msghdr* msg, int flags) {
 #ifdef LUMO_SEES_SOCKETS
     return sendmsg(fd, msg, flags);
@@ -321,6 +325,7 @@ size_t FrameDecoder::bodyRanges(iovec* iov) {
     return n;
 }
 
+LUMO_CALL_PATH
 FrameDecoder::Result FrameDecoder::decode(Frame* out) {
     if (mFailed) return kBad;
     if (!mInFrame) {
@@ -408,6 +413,7 @@ int sendFrame(int fd, const FrameHeader& h, const uint8_t* data,
     return 0;
 }
 
+LUMO_CALL_PATH
 ssize_t receiveInto(int fd, FrameDecoder* dec, bool block) {
     iovec iov[2];
     size_t niov = dec->bodyTarget(iov);

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "CallPath.h"
 #include "Runtime.h"
 
 namespace android {
@@ -17,6 +18,7 @@ thread_local IPCThreadState* tSelf = nullptr;
 
 void IPCThreadState::makeKey() { pthread_key_create(&gKey, &IPCThreadState::threadDestructor); }
 
+LUMO_CALL_PATH
 IPCThreadState* IPCThreadState::self() {
     if (IPCThreadState* st = tSelf) return st;
     pthread_once(&gKeyOnce, &IPCThreadState::makeKey);

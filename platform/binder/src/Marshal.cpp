@@ -9,6 +9,7 @@
 #include <log/log.h>
 #include <lumo/Log.h>
 
+#include "CallPath.h"
 #include "Endpoint.h"
 #include "MemoryHandover.h"
 #include "ObjectTable.h"
@@ -156,6 +157,7 @@ void Marshal::takeBack(const FrameHeader& h, const Outgoing& out, const std::str
     }
 }
 
+LUMO_CALL_PATH
 status_t Marshal::unflattenOwned(Frame& f, const std::string& sender, Parcel* out) {
     if (f.view != nullptr) {
         if (f.header.dataLen == 0) {  // a null reply: nothing to copy or check

@@ -3,6 +3,7 @@
 #include <binder/IBinder.h>
 
 #include "Buffer.h"
+#include "CallPath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,8 +34,10 @@ void storeInt32(uint8_t* p, int32_t v) { memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
-Parcel::Parcel() = default;
+LUMO_CALL_PATH
+Parcel::Parcel() {}
 
+LUMO_CALL_PATH
 Parcel::~Parcel() {
     if (!mObjects.empty()) closeOwnedFds();
     if (mData != nullptr) releaseData();
@@ -87,6 +90,7 @@ status_t Parcel::setDataCapacity(size_t size) {
     return reserveData(size) ? NO_ERROR : NO_MEMORY;
 }
 
+LUMO_CALL_PATH
 void Parcel::releaseContents() {
     if (!mObjects.empty()) {
         closeOwnedFds();
@@ -286,6 +290,7 @@ status_t Parcel::writeDupFileDescriptor(int fd) {
     return writeFileDescriptor(dupped, true);
 }
 
+LUMO_CALL_PATH
 status_t Parcel::appendFrom(const Parcel* parcel, size_t start, size_t len) {
     if (parcel == nullptr || parcel == this) return BAD_VALUE;
     const size_t srcSize = parcel->mDataSize;

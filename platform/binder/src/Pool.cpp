@@ -20,6 +20,7 @@
 #include <log/log.h>
 #include <lumo/Log.h>
 
+#include "CallPath.h"
 #include "Dispatch.h"
 #include "Endpoint.h"
 #include "Runtime.h"
@@ -521,6 +522,7 @@ void Pool::tick() {
     }
 }
 
+LUMO_CALL_PATH
 bool Pool::charge(ServerConn* c) {
     const size_t bytes = c->dec.buffered();
     const size_t fds = c->dec.heldFds();
@@ -674,6 +676,7 @@ bool Pool::helloFrom(ServerConn* c, Frame& f) {
     return true;
 }
 
+LUMO_CALL_PATH
 void Pool::serve(ServerConn* c) {
     bool inSet = true;  // c is in the epoll set (disarmed)
     // Reused for each frame; one with buffers of its own is reset after use.

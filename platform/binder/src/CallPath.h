@@ -1,0 +1,6 @@
+// Marks a function that a call runs through on either side. They lie
+// together in the text, so that code added elsewhere does not move them
+// about and a call touches few code lines and pages.
+#pragma once
+
+#define LUMO_CALL_PATH __attribute__((section(".text.hot.call")))
