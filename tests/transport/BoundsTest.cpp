@@ -37,11 +37,9 @@ bool closedByPeer(int fd) {
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
-// Sends one byte with `count` descriptors (of /dev/null) attached.
-bool sendWithFds(int fd, const uint8_t* byte, int count) {
-    std::vector<int> fds;
-    for (int i = 0; i < count; ++i) fds.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
-    iovec iov{const_cast<uint8_t*>(byte), 1};
+// One sendmsg of `len` bytes with `fds` (at most 64) attached.
+bool sendWith(int fd, const void* data, size_t len, const std::vector<int>& fds) {
+    iovec iov{const_cast<void*>(data), len};
     alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int) * 64)];
     msghdr msg{};
     msg.msg_iov = &iov;
@@ -53,7 +51,14 @@ bool sendWithFds(int fd, const uint8_t* byte, int count) {
     c->cmsg_type = SCM_RIGHTS;
     c->cmsg_len = CMSG_LEN(sizeof(int) * fds.size());
     memcpy(CMSG_DATA(c), fds.data(), sizeof(int) * fds.size());
-    bool ok = sendmsg(fd, &msg, MSG_NOSIGNAL) == 1;
+    return sendmsg(fd, &msg, MSG_NOSIGNAL) == ssize_t(len);
+}
+
+// Sends one byte with `count` descriptors (of /dev/null) attached.
+bool sendWithFds(int fd, const uint8_t* byte, int count) {
+    std::vector<int> fds;
+    for (int i = 0; i < count; ++i) fds.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    bool ok = sendWith(fd, byte, 1, fds);
     for (int d : fds) close(d);
     return ok;
 }
@@ -78,19 +83,7 @@ bool sendThroughBlock(int fd, uint32_t generation) {
     h.pad = generation;
     h.dataLen = uint32_t(kMaxFrameData);
     h.fdCount = 1;
-    iovec iov{&h, sizeof h};
-    alignas(cmsghdr) char ctl[CMSG_SPACE(sizeof(int))];
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = ctl;
-    msg.msg_controllen = sizeof ctl;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    memcpy(CMSG_DATA(c), &mfd, sizeof mfd);
-    bool ok = sendmsg(fd, &msg, MSG_NOSIGNAL) == ssize_t(sizeof h);
+    bool ok = sendWith(fd, &h, sizeof h, {mfd});
     close(mfd);
     return ok;
 }
