@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "Frame.h"
+#include "ProcessHarness.h"
 
 using namespace android::transport;
 
@@ -332,8 +333,10 @@ TEST(TransferBlock, ABusyBlockIsNotWrittenAndAForkedChildHasNone) {
     EXPECT_EQ(block.generation(), gen);
     pid_t child = fork();
     if (child == 0) {
-        // The parent's block is not mapped here and never written.
-        const bool none = ownBlocksMapped() == 0 && ownedBlockBytes() == 0 && block.claim(1000) == nullptr;
+        // The parent's block is not mapped here (qemu-user ignores
+        // MADV_DONTFORK) and never written.
+        const bool unmapped = lumo::test::underEmulator() || ownBlocksMapped() == 0;
+        const bool none = unmapped && ownedBlockBytes() == 0 && block.claim(1000) == nullptr;
         _exit(none ? 0 : 1);
     }
     int status = 0;
