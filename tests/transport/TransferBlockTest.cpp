@@ -104,15 +104,20 @@ bool isBody(Frame& f, uint32_t gen, size_t n) {
     return true;
 }
 
-// Mappings of transfer blocks in this process.
-int blocksMapped() {
+// Mappings in this process of the memfds named `name`.
+int mappingsOf(const char* name) {
+    const std::string tag = std::string("memfd:") + name;
     std::ifstream maps("/proc/self/maps");
     std::string line;
     int n = 0;
     while (std::getline(maps, line))
-        if (line.find("memfd:test-block") != std::string::npos) ++n;
+        if (line.find(tag) != std::string::npos) ++n;
     return n;
 }
+
+// The blocks made here, and those the layer owns.
+int blocksMapped() { return mappingsOf("test-block"); }
+int ownBlocksMapped() { return mappingsOf("binder-transfer"); }
 
 constexpr uint32_t k64K = 64 * 1024;
 
@@ -285,15 +290,6 @@ TEST(TransferBlock, ABodyIsCopiedOutBeforeTheBlockIsFreed) {
     EXPECT_TRUE(isBody(f, 21, kMaxFrameData)) << "its own bytes, whatever the sender writes after";
     munmap(map, size);
     close(fd);
-}
-
-int ownBlocksMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    int n = 0;
-    while (std::getline(maps, line))
-        if (line.find("memfd:binder-transfer") != std::string::npos) ++n;
-    return n;
 }
 
 TEST(TransferBlock, AProcessOwnsBlocksUpToItsBound) {
