@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -385,6 +386,52 @@ TEST(ParcelTest, FileDescriptorsOwnedOrBorrowed) {
     EXPECT_FALSE(fdIsOpen(again));
     EXPECT_EQ(0u, q.objectCount());
     close(borrowed);
+}
+
+// Whichever way a parcel's objects go, its binders and owned descriptors go
+// with them, and the parcels that follow on the thread (which may reuse the
+// list's room) start with none of them.
+TEST(ParcelTest, ObjectsGoWithTheirParcelAndNoneReachTheNext) {
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<Parcel>&)> drop;
+    };
+    const Case cases[] = {
+        {"destroyed", [](auto& p) { p.reset(); }},
+        {"freed", [](auto& p) { p->freeData(); }},
+        {"refilled", [](auto& p) {
+             Parcel plain;
+             plain.writeInt32(9);
+             const std::vector<uint8_t> bytes = parcelBytes(plain);
+             ASSERT_EQ(NO_ERROR, p->setIpcData(bytes.data(), bytes.size(), {}));
+         }},
+    };
+    for (const Case& c : cases) {
+        wp<IBinder> gone;
+        const int fd = openNull();
+        sp<IBinder> b = new BBinder();
+        gone = b;
+        auto p = std::make_unique<Parcel>();
+        p->writeStrongBinder(b);
+        p->writeFileDescriptor(fd, true);
+        p->writeStrongBinder(new BBinder());
+        b = nullptr;
+        c.drop(p);
+        if (p != nullptr) {
+            EXPECT_EQ(0u, p->objectCount()) << c.name;
+        }
+        EXPECT_EQ(nullptr, gone.promote()) << c.name;
+        EXPECT_FALSE(fdIsOpen(fd)) << c.name;
+
+        sp<IBinder> next = new BBinder();
+        Parcel q;
+        q.writeInt32(7);
+        q.writeStrongBinder(next);
+        ASSERT_EQ(1u, q.objectCount()) << c.name;
+        EXPECT_EQ(4u, q.objectAt(0).offset) << c.name;
+        q.setDataPosition(4);
+        EXPECT_EQ(next, q.readStrongBinder()) << c.name;
+    }
 }
 
 TEST(ParcelTest, AppendFromCopiesRangeAndReindexesObjects) {

@@ -129,6 +129,14 @@ struct Frame {
 
     uint8_t* bytes() { return view != nullptr ? view : data.data(); }
     size_t size() const { return view != nullptr ? header.dataLen : data.size(); }
+    // Empty for the next frame; the lists keep their storage.
+    void reset() {
+        header = FrameHeader{};
+        data.reset();
+        view = nullptr;
+        objects.clear();
+        fds.clear();
+    }
 };
 
 // Reassembles frames from a byte stream and the descriptors that arrived

@@ -175,7 +175,7 @@ status_t Marshal::unflattenBuffer(Frame& f, const std::string& sender, Parcel* o
         uint8_t* bytes = f.data.release(&len, &capacity);
         return out->adoptIpcData(bytes, len, capacity, {});
     }
-    std::vector<Parcel::Object> objs;
+    std::vector<Parcel::Object> objs = takeObjectList();
     objs.reserve(f.objects.size());
     const std::string& self = mRt.endpoint().name();
     bool senderWatched = false;  // the sender's watch, made for its first proxy

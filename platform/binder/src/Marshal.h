@@ -36,6 +36,14 @@ struct Outgoing {
 // What a parcel without objects adds to its frame.
 inline const Outgoing kNoObjects;
 
+// Storage of parcels' object lists, kept per thread for the next parcel (a
+// call with objects would allocate a list for each parcel on either side).
+// An empty list, with room when one was kept:
+std::vector<Parcel::Object> takeObjectList();
+// Empties `objects` and keeps its storage when it is small and more than
+// the one kept.
+void keepObjectList(std::vector<Parcel::Object>* objects);
+
 class Marshal {
 public:
     explicit Marshal(Runtime& rt) : mRt(rt) {}

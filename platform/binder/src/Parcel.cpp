@@ -4,6 +4,7 @@
 
 #include "Buffer.h"
 #include "CallPath.h"
+#include "Marshal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,7 +33,34 @@ int32_t loadInt32(const uint8_t* p) {
 
 void storeInt32(uint8_t* p, int32_t v) { memcpy(p, &v, sizeof v); }
 
+// The object list's storage kept for the thread's next parcel, while small.
+constexpr size_t kKeptObjects = 16;
+thread_local bool tObjectsGone = false;  // tObjects was destroyed (the thread ends)
+struct KeptObjects {
+    std::vector<Parcel::Object> list;
+    ~KeptObjects() { tObjectsGone = true; }
+};
+thread_local KeptObjects tObjects;
+
 }  // namespace
+
+namespace transport {
+
+std::vector<Parcel::Object> takeObjectList() {
+    std::vector<Parcel::Object> list;
+    if (!tObjectsGone) list.swap(tObjects.list);
+    return list;
+}
+
+void keepObjectList(std::vector<Parcel::Object>* objects) {
+    // Its binders go first: what they run may keep a list of its own.
+    objects->clear();
+    if (objects->capacity() > kKeptObjects || tObjectsGone) return;
+    KeptObjects& kept = tObjects;
+    if (kept.list.capacity() < objects->capacity()) kept.list.swap(*objects);
+}
+
+}  // namespace transport
 
 LUMO_CALL_PATH
 Parcel::Parcel() {}
@@ -40,6 +68,7 @@ Parcel::Parcel() {}
 LUMO_CALL_PATH
 Parcel::~Parcel() {
     if (!mObjects.empty()) closeOwnedFds();
+    if (mObjects.capacity() != 0) transport::keepObjectList(&mObjects);
     if (mData != nullptr) releaseData();
 }
 
@@ -251,6 +280,7 @@ status_t Parcel::writeObject(Object obj) {
 // Adds `obj` to the table in offset order and writes the placeholders of it
 // and of the entries after it.
 void Parcel::insertObject(Object obj) {
+    if (mObjects.capacity() == 0) mObjects = transport::takeObjectList();
     size_t index = mObjects.size();
     while (index > 0 && mObjects[index - 1].offset > obj.offset) --index;
     mObjects.insert(mObjects.begin() + static_cast<ptrdiff_t>(index), std::move(obj));
@@ -547,7 +577,8 @@ status_t Parcel::setIpcData(const uint8_t* data, size_t len, std::vector<Object>
     }
     if (len > 0) memcpy(mData, data, len);
     mDataSize = len;
-    mObjects = std::move(objects);
+    mObjects.swap(objects);
+    if (objects.capacity() != 0) transport::keepObjectList(&objects);
     return NO_ERROR;
 }
 
@@ -576,7 +607,8 @@ status_t Parcel::adoptIpcData(uint8_t* data, size_t len, size_t capacity,
     mData = data;
     mDataSize = len;
     mDataCapacity = capacity;
-    mObjects = std::move(objects);
+    mObjects.swap(objects);
+    if (objects.capacity() != 0) transport::keepObjectList(&objects);
     return NO_ERROR;
 }
 

@@ -716,7 +716,7 @@ void Pool::serve(ServerConn* c) {
             }
             if (f.view == nullptr) {
                 if (!f.fds.empty()) closeAll(f.fds);
-                f = Frame();
+                f.reset();
             }
             if (!ok) {
                 const char* why = c->dec.error();

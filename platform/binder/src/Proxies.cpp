@@ -139,39 +139,43 @@ void Proxies::destroyed(BpBinder* proxy) {
 }
 
 void Proxies::rest(BpBinder* proxy) {
-    uint32_t count = 0;
-    {
-        std::lock_guard<std::mutex> g(mLock);
-        // Woken meanwhile, or on its way already.
-        if (proxy->getStrongCount() > 0 || proxy->mRest != kLive) return;
-        proxy->mRest = kGoing;
-        count = proxy->mWireRefs;
-        proxy->mWireRefs = 0;
-    }
+    // Without strong references and not resting, nobody brings it back (get()
+    // wakes only a resting proxy): what it holds is let go before it rests.
     {
         std::lock_guard<std::mutex> l(proxy->mLock);
         proxy->mObituaries.clear();  // a woken proxy starts without them
     }
     forgetHandover(proxy, true);
-    if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
+    uint32_t count = 0;
     wp<BpBinder> stale;  // let go after the lock
-    std::lock_guard<std::mutex> g(mLock);
-    Map::value_type* node = mLast;
-    if (node == nullptr || node->second.unsafe_get() != proxy) {
-        auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
-        node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
+    {
+        std::lock_guard<std::mutex> g(mLock);
+        // Woken meanwhile, or on its way already.
+        if (proxy->getStrongCount() > 0 || proxy->mRest != kLive) return;
+        count = proxy->mWireRefs;
+        proxy->mWireRefs = 0;
+        proxy->mRest = kGoing;
+        Map::value_type* node = mLast;
+        if (node == nullptr || node->second.unsafe_get() != proxy) {
+            auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
+            node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
+        }
+        // Without a node, another took its place: it goes with its last weak
+        // reference.
+        if (node != nullptr && mIdle < kSpareNodes &&
+            proxy->mAlive.load(std::memory_order_relaxed)) {
+            proxy->mRest = kResting;
+            ++mIdle;
+        } else if (node != nullptr) {
+            if (node == mLast) mLast = nullptr;
+            Map::node_type out = mProxies.extract(node->first);
+            stale = out.mapped();
+            out.mapped().clear();
+            if (mSpare.size() < kSpareNodes) mSpare.push_back(std::move(out));
+        }
     }
-    if (node == nullptr) return;  // another took its place: it goes with its last weak reference
-    if (mIdle < kSpareNodes && proxy->mAlive.load(std::memory_order_relaxed)) {
-        proxy->mRest = kResting;
-        ++mIdle;
-        return;
-    }
-    if (node == mLast) mLast = nullptr;
-    Map::node_type out = mProxies.extract(node->first);
-    stale = out.mapped();
-    out.mapped().clear();
-    if (mSpare.size() < kSpareNodes) mSpare.push_back(std::move(out));
+    // Woken from here on, it counts the references of the frame that woke it.
+    if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
 }
 
 void Proxies::refused(const std::string& owner, uint64_t id) {
