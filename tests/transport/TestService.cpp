@@ -69,6 +69,15 @@ protected:
                 mKept.clear();
                 return OK;
             }
+            case DROP_APART: {
+                sp<IBinder> kept;
+                {
+                    std::lock_guard<std::mutex> g(mLock);
+                    kept = std::move(mKept);
+                }
+                std::thread([kept = std::move(kept)]() mutable { kept.clear(); }).detach();
+                return OK;
+            }
             case NOTIFY_KEPT: {
                 sp<IBinder> kept;
                 {

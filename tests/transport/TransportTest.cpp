@@ -978,6 +978,40 @@ TEST_F(TransportTest, ABlocksHeapKeptThereOutlivesTheBlock) {
     EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "outlives") == 0; }));
 }
 
+// However the service lets a block go (after the call that read it, inside a
+// later call, on a thread serving none), the references it held to the block
+// and to its heap come back, and its mapping there goes.
+TEST_F(TransportTest, ABlockLetGoThereGivesBackItsHeapToo) {
+    struct Route {
+        const char* name;
+        uint32_t hand;  // the call that hands the block over
+        uint32_t drop;  // the call after which it is let go there, or 0
+    };
+    const Route routes[] = {
+        {"after its call", SHM_TOUCH, 0},
+        {"inside a later call", KEEP, DROP},
+        {"on a thread of its own", KEEP, DROP_APART},
+    };
+    for (const Route& r : routes) {
+        std::atomic<bool> heapGone{false}, blockGone{false};
+        {
+            sp<NotedHeap> heap = new NotedHeap(2 * 4096, "given-back", &heapGone);
+            sp<NotedBlock> block = new NotedBlock(heap, 4096 + 24, 40, &blockGone);
+            Parcel data, reply;
+            data.writeStrongBinder(IInterface::asBinder(block));
+            ASSERT_EQ(call(r.hand, data, &reply), OK) << r.name;
+        }
+        if (r.drop != 0) {
+            EXPECT_FALSE(blockGone) << r.name;
+            Parcel data, reply;
+            ASSERT_EQ(call(r.drop, data, &reply), OK) << r.name;
+        }
+        EXPECT_TRUE(waitUntil([&] { return blockGone.load() && heapGone.load(); })) << r.name;
+        EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "given-back") == 0; }))
+            << r.name;
+    }
+}
+
 // Read through getMemory, a block's heap is the mapping its pointer lies in,
 // with the heap's size and flags, and no query back to us.
 TEST_F(TransportTest, ABlocksHeapIsTheMappingItsPointerLiesIn) {

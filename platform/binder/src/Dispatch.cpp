@@ -1,6 +1,7 @@
 #include "Dispatch.h"
 
 #include <cstring>
+#include <utility>
 
 #include <binder/IBinder.h>
 #include <binder/IPCThreadState.h>
@@ -50,22 +51,20 @@ void appendRelease(std::vector<uint8_t>* to, uint64_t id, uint32_t count) {
     if (size >= sizeof h) {
         memcpy(&h, to->data(), sizeof h);
         if (sizeof h + h.dataLen == size) {
+            uint8_t pair[kReleasePair] = {};
+            memcpy(pair, &id, 8);
+            memcpy(pair + 8, &count, 4);
+            to->insert(to->end(), pair, pair + kReleasePair);
             h.dataLen += kReleasePair;
-            to->resize(size + kReleasePair);
-            uint8_t* p = to->data();
-            memcpy(p, &h, sizeof h);
-            const uint32_t pad = 0;
-            memcpy(p + size, &id, 8);
-            memcpy(p + size + 8, &count, 4);
-            memcpy(p + size + 12, &pad, 4);
+            memcpy(to->data(), &h, sizeof h);
             return;
         }
     }
     h = makeHeader(kFrameRelease);
     h.target = id;
     h.code = count;
-    to->resize(size + sizeof h);
-    memcpy(to->data() + size, &h, sizeof h);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&h);
+    to->insert(to->end(), bytes, bytes + sizeof h);
 }
 
 ChainEntry* chainEntryFor(const std::string& peer) {
@@ -82,21 +81,35 @@ Link* Dispatch::chainLinkTo(const std::string& peer) {
     return e != nullptr ? e->link : nullptr;
 }
 
-void Dispatch::sendRelease(const std::string& owner, uint64_t id, uint32_t count) {
-    ChainEntry* riding = chainEntryFor(owner);
-    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases) {
-        appendRelease(&riding->releases, id, count);
-        return;
+void Dispatch::sendRelease(const std::string& owner, uint64_t id, uint32_t count, uint64_t id2,
+                           uint32_t count2) {
+    if (count == 0) {
+        if (count2 == 0) return;
+        id = std::exchange(id2, 0);
+        count = std::exchange(count2, 0);
     }
-    if (tAnswered != nullptr && tAnswered->deferred.size() < kMaxRidingReleases &&
-        tAnswered->peer == owner) {
-        appendRelease(&tAnswered->deferred, id, count);
+    std::vector<uint8_t>* to = nullptr;
+    ChainEntry* riding = chainEntryFor(owner);
+    if (riding != nullptr && riding->releases.size() < kMaxRidingReleases)
+        to = &riding->releases;
+    else if (tAnswered != nullptr && tAnswered->deferred.size() < kMaxRidingReleases &&
+             tAnswered->peer == owner)
+        to = &tAnswered->deferred;
+    if (to != nullptr) {
+        appendRelease(to, id, count);
+        if (count2 > 0) appendRelease(to, id2, count2);
         return;
     }
     FrameHeader h = makeHeader(kFrameRelease);
     h.target = id;
     h.code = count;
-    mRt.sessions().postRelease(owner, h);
+    uint8_t pair[kReleasePair] = {};
+    if (count2 > 0) {
+        h.dataLen = kReleasePair;
+        memcpy(pair, &id2, 8);
+        memcpy(pair + 8, &count2, 4);
+    }
+    mRt.sessions().postRelease(owner, h, count2 > 0 ? pair : nullptr);
 }
 
 void Dispatch::flushDeferred(Link& l) {

@@ -51,7 +51,10 @@ public:
     // of the reply to a call of the owner this thread serves; else, right
     // after answering the owner on a pool connection, they wait for the next
     // reply there; else they go on the owner's watch connection.
-    void sendRelease(const std::string& owner, uint64_t id, uint32_t count);
+    // With `count2` > 0, `count2` on `id2` go with them (none go for a count
+    // of 0).
+    void sendRelease(const std::string& owner, uint64_t id, uint32_t count, uint64_t id2 = 0,
+                     uint32_t count2 = 0);
 
     // Posts a frame on l; false when its channel failed or overflowed (the
     // latter logged). `lead`: whole frames written ahead of it, in one write.

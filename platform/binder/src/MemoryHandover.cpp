@@ -308,7 +308,7 @@ sp<IBinder> heapOfBlock(IBinder* block) {
     return heap;
 }
 
-void forgetHandover(IBinder* proxy, bool keep) {
+void forgetHandover(IBinder* proxy, bool keep, OwnerRelease* heap) {
     Table& t = table();
     Leftovers left;  // closed, unmapped and released after the lock
     {
@@ -332,6 +332,11 @@ void forgetHandover(IBinder* proxy, bool keep) {
             e = Entry();
         else
             t.drop(it);
+    }
+    if (heap != nullptr && left.heapRefs > 0) {
+        heap->rt = left.rt;
+        heap->id = left.heapId;
+        heap->count = std::exchange(left.heapRefs, 0);
     }
     left.run();
 }

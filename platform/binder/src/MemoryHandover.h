@@ -54,10 +54,17 @@ bool blockPointer(IBinder* block, void** out, uint64_t* offset, uint64_t* size);
 // it came without one.
 sp<IBinder> heapOfBlock(IBinder* block);
 
+// References of `rt` on an object of a proxy's owner, to be released.
+struct OwnerRelease {
+    Runtime* rt = nullptr;
+    uint64_t id = 0;
+    uint32_t count = 0;
+};
 // A proxy is gone, or rests (`keep`: its entry stays, empty, for its next
 // coming): drops what its entry held, releases the heap's references a
-// block still held, and unmaps a heap whose last block or proxy it was.
-void forgetHandover(IBinder* proxy, bool keep = false);
+// block still held (or leaves that to the caller, in `*heap`), and unmaps
+// a heap whose last block or proxy it was.
+void forgetHandover(IBinder* proxy, bool keep = false, OwnerRelease* heap = nullptr);
 
 // The tables' locks (and the heap proxies' cache), held across fork.
 void handoverForkLock();

@@ -145,37 +145,44 @@ void Proxies::rest(BpBinder* proxy) {
         std::lock_guard<std::mutex> l(proxy->mLock);
         proxy->mObituaries.clear();  // a woken proxy starts without them
     }
-    forgetHandover(proxy, true);
+    OwnerRelease heap;  // references to a block's heap, released with the block's
+    forgetHandover(proxy, true, &heap);
+    if (heap.count > 0 && heap.rt != &mRt) {
+        if (heap.rt != nullptr && heap.rt == Runtime::getIfExists())
+            heap.rt->dispatch().sendRelease(proxy->mOwner, heap.id, heap.count);
+        heap.count = 0;
+    }
     uint32_t count = 0;
     wp<BpBinder> stale;  // let go after the lock
     {
         std::lock_guard<std::mutex> g(mLock);
-        // Woken meanwhile, or on its way already.
-        if (proxy->getStrongCount() > 0 || proxy->mRest != kLive) return;
-        count = proxy->mWireRefs;
-        proxy->mWireRefs = 0;
-        proxy->mRest = kGoing;
-        Map::value_type* node = mLast;
-        if (node == nullptr || node->second.unsafe_get() != proxy) {
-            auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
-            node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
-        }
-        // Without a node, another took its place: it goes with its last weak
-        // reference.
-        if (node != nullptr && mIdle < kSpareNodes &&
-            proxy->mAlive.load(std::memory_order_relaxed)) {
-            proxy->mRest = kResting;
-            ++mIdle;
-        } else if (node != nullptr) {
-            if (node == mLast) mLast = nullptr;
-            Map::node_type out = mProxies.extract(node->first);
-            stale = out.mapped();
-            out.mapped().clear();
-            if (mSpare.size() < kSpareNodes) mSpare.push_back(std::move(out));
+        // Woken meanwhile, or on its way already, it keeps its references.
+        if (proxy->getStrongCount() == 0 && proxy->mRest == kLive) {
+            count = proxy->mWireRefs;
+            proxy->mWireRefs = 0;
+            proxy->mRest = kGoing;
+            Map::value_type* node = mLast;
+            if (node == nullptr || node->second.unsafe_get() != proxy) {
+                auto it = mProxies.find(Lookup(proxy->mOwner, proxy->mId));
+                node = it != mProxies.end() && it->second.unsafe_get() == proxy ? &*it : nullptr;
+            }
+            // Without a node, another took its place: it goes with its last
+            // weak reference.
+            if (node != nullptr && mIdle < kSpareNodes &&
+                proxy->mAlive.load(std::memory_order_relaxed)) {
+                proxy->mRest = kResting;
+                ++mIdle;
+            } else if (node != nullptr) {
+                if (node == mLast) mLast = nullptr;
+                Map::node_type out = mProxies.extract(node->first);
+                stale = out.mapped();
+                out.mapped().clear();
+                if (mSpare.size() < kSpareNodes) mSpare.push_back(std::move(out));
+            }
         }
     }
     // Woken from here on, it counts the references of the frame that woke it.
-    if (count > 0) mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count);
+    mRt.dispatch().sendRelease(proxy->mOwner, proxy->mId, count, heap.id, heap.count);
 }
 
 void Proxies::refused(const std::string& owner, uint64_t id) {
