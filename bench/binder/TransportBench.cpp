@@ -330,7 +330,12 @@ private:
     size_t mFdCount = 0;
 };
 
-void serveRaw(int fd) {
+// shareCpu: the server runs on the client's CPU. Unmapping the block flushes
+// it from the TLBs of the CPUs this process runs on, which is slow: on a CPU
+// of its own the server unmaps after answering, while the client takes the
+// answer (the layer lets the block go after its reply too); on the client's
+// CPU it unmaps first, a switch fewer. Each is the cheaper order where it runs.
+void serveRaw(int fd, bool shareCpu) {
     RawReader reader(fd);
     PageBuffer out;
     for (;;) {
@@ -338,6 +343,8 @@ void serveRaw(int fd) {
         if (!reader.next(&m)) break;
         RawHeader back{m.h.op, 0};
         const void* body = nullptr;
+        void* unmapAfter = nullptr;
+        size_t unmapSize = 0;
         uint32_t s = 0;
         if (m.h.op == kEcho) {
             out.reserve(m.h.len);
@@ -360,13 +367,20 @@ void serveRaw(int fd) {
             close(m.fd);
             if (p == MAP_FAILED) break;
             s = sum(static_cast<const uint8_t*>(p), size);
-            munmap(p, size);
+            if (shareCpu) {
+                munmap(p, size);
+            } else {
+                unmapAfter = p;
+                unmapSize = size;
+            }
             back.len = sizeof s;
             body = &s;
         } else {
             break;
         }
-        if (!sendMessage(fd, back, body)) break;
+        const bool sent = sendMessage(fd, back, body);
+        if (unmapAfter != nullptr) munmap(unmapAfter, unmapSize);
+        if (!sent) break;
     }
     close(fd);
 }
@@ -401,11 +415,11 @@ LUMO_CHILD_ROLE(bench_server) {
     unlink(argv[1]);
     if (bind(lfd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(lfd, 64) != 0)
         return 2;
-    std::thread([lfd] {
+    std::thread([lfd, cpu] {
         for (;;) {
             int fd = accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) return;
-            std::thread(serveRaw, fd).detach();
+            std::thread(serveRaw, fd, cpu >= 0).detach();
         }
     }).detach();
     return lumo::test::publishAndServe({{argv[2], new Echo}});
