@@ -333,8 +333,7 @@ void forgetHandover(IBinder* proxy, bool keep, OwnerRelease* heap) {
         else
             t.drop(it);
     }
-    if (heap != nullptr && left.heapRefs > 0) {
-        heap->rt = left.rt;
+    if (heap != nullptr && left.heapRefs > 0 && left.rt == heap->rt) {
         heap->id = left.heapId;
         heap->count = std::exchange(left.heapRefs, 0);
     }

@@ -54,7 +54,8 @@ bool blockPointer(IBinder* block, void** out, uint64_t* offset, uint64_t* size);
 // it came without one.
 sp<IBinder> heapOfBlock(IBinder* block);
 
-// References of `rt` on an object of a proxy's owner, to be released.
+// References of `rt` on an object of a proxy's owner, to be released by
+// the caller, of runtime `rt`.
 struct OwnerRelease {
     Runtime* rt = nullptr;
     uint64_t id = 0;
@@ -62,7 +63,7 @@ struct OwnerRelease {
 };
 // A proxy is gone, or rests (`keep`: its entry stays, empty, for its next
 // coming): drops what its entry held, releases the heap's references a
-// block still held (or leaves that to the caller, in `*heap`), and unmaps
+// block still held (or leaves those of `heap->rt` to the caller), and unmaps
 // a heap whose last block or proxy it was.
 void forgetHandover(IBinder* proxy, bool keep = false, OwnerRelease* heap = nullptr);
 

@@ -146,12 +146,8 @@ void Proxies::rest(BpBinder* proxy) {
         proxy->mObituaries.clear();  // a woken proxy starts without them
     }
     OwnerRelease heap;  // references to a block's heap, released with the block's
+    heap.rt = &mRt;
     forgetHandover(proxy, true, &heap);
-    if (heap.count > 0 && heap.rt != &mRt) {
-        if (heap.rt != nullptr && heap.rt == Runtime::getIfExists())
-            heap.rt->dispatch().sendRelease(proxy->mOwner, heap.id, heap.count);
-        heap.count = 0;
-    }
     uint32_t count = 0;
     wp<BpBinder> stale;  // let go after the lock
     {
