@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -310,10 +311,11 @@ private:
 
 }  // namespace transporttest
 
-// argv[1]: service name (default kServiceName).
+// argv[1]: service name (default kServiceName); argv[2]: the pool's maximum.
 LUMO_CHILD_ROLE(service) {
     using namespace transporttest;
     const char* name = argc > 1 ? argv[1] : kServiceName;
+    if (argc > 2) ProcessState::self()->setThreadPoolMaxThreadCount(size_t(atoi(argv[2])));
     if (defaultServiceManager()->addService(String16(name), new Service) != OK) return 2;
     ProcessState::self()->startThreadPool();
     IPCThreadState::self()->joinThreadPool();

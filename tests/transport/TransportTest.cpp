@@ -602,6 +602,53 @@ TEST_F(TransportTest, OnePeersCallsBeyondItsShareRunAtOnce) {
     EXPECT_GT(reply.readInt32(), 4);
 }
 
+// Child: one call to service argv[1], then its connection stays, quiet, and
+// "transport.quiet.ready" is published. The call comes once the service's
+// threads are back from waiting on the connections of the look-ups.
+LUMO_CHILD_ROLE(quiet_caller) {
+    sp<IBinder> svc = defaultServiceManager()->getService(String16(argv[1]));
+    if (svc == nullptr) return 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Parcel data, reply;
+    data.writeInt32(1);
+    if (svc->transact(STATUS, data, &reply) != OK) return 3;
+    ProcessState::self()->startThreadPool();  // answers the test's look-up of the marker
+    if (defaultServiceManager()->addService(String16("transport.quiet.ready"), new BBinder) != OK)
+        return 4;
+    for (;;) pause();
+}
+
+// The thread that waits on a quiet connection for its next call is not one
+// the pool's maximum counts: another process's calls still get them all.
+TEST_F(TransportTest, AQuietConnectionsThreadLeavesThePoolItsThreads) {
+    // A pool of two threads and one beyond: a process's share is two, and
+    // three of its calls can run at once.
+    auto small = ChildProcess::startRole("service", {"transport.small", "0"});
+    ASSERT_TRUE(BinderEnv::shared().waitForService("transport.small"));
+    sp<IBinder> svc = defaultServiceManager()->getService(String16("transport.small"));
+    ASSERT_NE(svc, nullptr);
+    auto quiet = ChildProcess::startRole("quiet_caller", {"transport.small"});
+    ASSERT_TRUE(BinderEnv::shared().waitForService("transport.quiet.ready"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([svc, t] {
+            for (int i = 0; i < 20; ++i) {
+                Parcel data, reply;
+                data.writeInt32(t);
+                svc->transact(SLOW_DOUBLE, data, &reply);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    Parcel data, reply;
+    ASSERT_EQ(svc->transact(MAX_PARALLEL, data, &reply), OK);
+    EXPECT_EQ(reply.readInt32(), 3);
+    quiet.reset();
+    small.reset();
+    EXPECT_TRUE(BinderEnv::shared().waitForServiceGone("transport.quiet.ready"));
+    EXPECT_TRUE(BinderEnv::shared().waitForServiceGone("transport.small"));
+}
+
 TEST_F(TransportTest, CallingIdentityIsTheCaller) {
     Parcel data, reply;
     ASSERT_EQ(call(CALLER, data, &reply), OK);

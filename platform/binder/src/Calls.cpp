@@ -175,8 +175,8 @@ status_t Calls::awaitReply(Link& l, Frame* replyOut) {
             return DEAD_OBJECT;
         }
         ssize_t n = receiveInto(l.ch->fd(), &l.dec, true);
-        // A connection served by the pool wakes up now and then (its receive
-        // timeout); one of ours blocks.
+        // A connection served by the pool may wake up now and then (its
+        // receive timeout); one of ours blocks.
         if (n == -EAGAIN || n == -EWOULDBLOCK) {
             if (mRt.pool().stopping()) return DEAD_OBJECT;
             continue;

@@ -37,6 +37,9 @@ constexpr const char* kTag = "binder";
 // next call after a pause, short enough that a quiet connection soon frees
 // its thread (which sleeps meanwhile).
 constexpr int kStickyMs = 250;
+// Threads that wait so with no limit (the kernel's timer for the limit costs
+// each call): one per uid, after a call, not counted in the pool's maximum.
+constexpr size_t kUntimedWaits = 4;
 // A read inside a frame that brings less than this sends the connection back
 // to the event loop rather than waiting on it for more.
 constexpr ssize_t kBulkRead = 4096;
@@ -60,6 +63,7 @@ struct Pool::Share {
     bool warned = false;
     size_t serving = 0;           // pool threads on its connections
     size_t beyond = 0;            // of them, threads beyond the shares
+    std::atomic<bool> untimed{false};  // a thread of it waits with no limit
     std::deque<pid_t> waiting;    // its processes with connections held back
     QueueAccount queued;          // what waits to be written to it
 };
@@ -96,6 +100,41 @@ struct Pool::ServerConn : Source, Link {
     std::atomic<bool> dropped{false};  // its end is the peer's death
     uint64_t frames = 0;  // taken so far; the serving thread's
     uint64_t framesCharged = 0;
+    bool waitLimited = true;  // its SO_RCVTIMEO is set; the serving thread's
+};
+
+// A thread's untimed wait on the connections of one uid, given back when
+// the thread leaves them.
+class Pool::UntimedWait {
+public:
+    UntimedWait(Pool& pool, Share* share) : mPool(pool), mShare(share) {}
+    ~UntimedWait() {
+        if (!mHeld) return;
+        mShare->untimed.store(false);
+        mPool.mUntimed.fetch_sub(1);
+    }
+    UntimedWait(const UntimedWait&) = delete;
+    UntimedWait& operator=(const UntimedWait&) = delete;
+
+    bool held() const { return mHeld; }
+    void take() {
+        if (mShare->untimed.load(std::memory_order_relaxed) ||
+            mPool.mUntimed.load(std::memory_order_relaxed) >= kUntimedWaits)
+            return;
+        bool expected = false;
+        if (!mShare->untimed.compare_exchange_strong(expected, true)) return;
+        if (mPool.mUntimed.fetch_add(1) >= kUntimedWaits) {
+            mPool.mUntimed.fetch_sub(1);
+            mShare->untimed.store(false);
+            return;
+        }
+        mHeld = true;
+    }
+
+private:
+    Pool& mPool;
+    Share* const mShare;
+    bool mHeld = false;
 };
 
 struct WatchSource : Source {
@@ -253,7 +292,10 @@ void Pool::spawnThread(bool first) {
             std::lock_guard<std::mutex> l(mLoadLock);
             beyond = mBeyond;
         }
-        if ((!first && mSpawned >= mMaxThreads + 1 + beyond) || mStopping) return;
+        // Threads holding an untimed wait are not counted: no quiet
+        // connection keeps the pool from the threads it may have.
+        if ((!first && mSpawned >= mMaxThreads + 1 + beyond + mUntimed.load()) || mStopping)
+            return;
         index = ++mSpawned;
     }
     std::thread([this, index] {
@@ -447,7 +489,7 @@ bool Pool::admit(int fd) {
         mAcceptWarned = false;
     }
     timeval tv{0, kStickyMs * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);  // ServerConn::waitLimited
     // A large reply goes in blocking sends while the peer drains the socket;
     // one that stops taking holds the thread this long before the rest is
     // queued.
@@ -676,6 +718,11 @@ bool Pool::helloFrom(ServerConn* c, Frame& f) {
     return true;
 }
 
+void Pool::limitWait(ServerConn* c, bool limited) {
+    timeval tv{0, limited ? kStickyMs * 1000 : 0};
+    if (setsockopt(c->fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0) c->waitLimited = limited;
+}
+
 LUMO_CALL_PATH
 void Pool::serve(ServerConn* c) {
     bool inSet = true;  // c is in the epoll set (disarmed)
@@ -683,6 +730,8 @@ void Pool::serve(ServerConn* c) {
     Frame f;
     ServeParcels parcels;
     parcels.self = IPCThreadState::self();
+    UntimedWait untimed(*this, c->share);
+    bool called = false;  // a transaction came
     ssize_t n = receiveInto(c->fd, &c->dec, false);
     for (;;) {
         if (n == -EAGAIN) break;
@@ -706,6 +755,7 @@ void Pool::serve(ServerConn* c) {
             // A one-way call sends nothing here: checked at the read's end.
             const bool sends = f.header.type != kFrameTransaction ||
                                (f.header.flags & IBinder::FLAG_ONEWAY) == 0;
+            called |= f.header.type == kFrameTransaction;
             bool ok = false;
             if (r != FrameDecoder::kBad && !c->hello) {
                 ok = helloFrom(c, f);
@@ -765,8 +815,14 @@ void Pool::serve(ServerConn* c) {
             epoll_ctl(mEpoll, EPOLL_CTL_DEL, c->fd, nullptr);
             inSet = false;
         }
+        // The uid's first thread to wait after a call waits with no limit
+        // while it holds no releases for the peer; the others come back to
+        // the set after kStickyMs, and send those releases then.
+        if (called && !untimed.held()) untimed.take();
+        const bool limited = !untimed.held() || !c->deferred.empty();
+        if (c->waitLimited != limited) limitWait(c, limited);
         setDelivering(false);
-        n = receiveInto(c->fd, &c->dec, true);  // SO_RCVTIMEO bounds the wait
+        n = receiveInto(c->fd, &c->dec, true);
         setDelivering(true);
         if (n == -EWOULDBLOCK) n = -EAGAIN;
     }

@@ -93,6 +93,7 @@ public:
 private:
     struct Share;
     struct ProcLoad;
+    class UntimedWait;
 
     void spawnThread(bool first);
     void loop();
@@ -113,6 +114,8 @@ private:
     void topUpReservesLocked();
     void tick();
     void serve(ServerConn* c);
+    // Sets or clears c's receive timeout for the waits between its calls.
+    void limitWait(ServerConn* c, bool limited);
     bool helloFrom(ServerConn* c, Frame& f);
     // Charges c's held bytes and descriptors; false past a bound (logged).
     bool charge(ServerConn* c);
@@ -167,6 +170,7 @@ private:
     std::unordered_set<Source*> mSources;
 
     std::atomic<int> mIdle{0};
+    std::atomic<size_t> mUntimed{0};  // threads holding an untimed wait
     std::mutex mPoolThreadsLock;
     std::vector<PoolThread*> mPoolThreads;  // pool threads never end
     std::atomic<bool> mStopping{false};
