@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <thread>
@@ -372,10 +374,12 @@ LUMO_CHILD_ROLE(callback_without_pool) {
     return 0;
 }
 
-// Child: argv[1] threads, each calling the service with a callback that
-// never returns (the service's thread waits on it for good).
+// Child: argv[1] threads, each calling the service (argv[2], default the
+// test's) with a callback that never returns (the service's thread waits on
+// it for good).
 LUMO_CHILD_ROLE(callback_hog) {
-    sp<IBinder> svc = defaultServiceManager()->getService(String16(kServiceName));
+    sp<IBinder> svc =
+        defaultServiceManager()->getService(String16(argc > 2 ? argv[2] : kServiceName));
     if (svc == nullptr) return 2;
     class Never : public BBinder {
     protected:
@@ -646,6 +650,50 @@ TEST_F(TransportTest, AQuietConnectionsThreadLeavesThePoolItsThreads) {
     quiet.reset();
     small.reset();
     EXPECT_TRUE(BinderEnv::shared().waitForServiceGone("transport.quiet.ready"));
+    EXPECT_TRUE(BinderEnv::shared().waitForServiceGone("transport.small"));
+}
+
+// Two connections of this process left quiet after a call, while another
+// process holds the threads beyond the shares: only one of the two is waited
+// on with no limit, so this process's next call, held back for its share,
+// is still passed on.
+TEST_F(TransportTest, ACallHeldBackForItsShareIsServedWhileItsOtherConnectionsAreQuiet) {
+    // A process's share is two threads, and two are beyond the shares.
+    auto small = ChildProcess::startRole("service", {"transport.small", "1"});
+    ASSERT_TRUE(BinderEnv::shared().waitForService("transport.small"));
+    sp<IBinder> svc = defaultServiceManager()->getService(String16("transport.small"));
+    ASSERT_NE(svc, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the look-up's wait is over
+    std::promise<void> end;
+    std::shared_future<void> ended = end.get_future().share();
+    std::vector<std::thread> quiet;
+    for (int i = 0; i < 2; ++i) {
+        std::promise<void> called;
+        std::future<void> calledFuture = called.get_future();
+        quiet.emplace_back([svc, ended, called = std::move(called)]() mutable {
+            Parcel data, reply;
+            data.writeInt32(1);
+            svc->transact(SLOW_DOUBLE, data, &reply);
+            called.set_value();
+            ended.wait();  // the thread, and so its connection, stays
+        });
+        calledFuture.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    auto others = ChildProcess::startRole("callback_hog", {"4", "transport.small"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::atomic<bool> answered{false};
+    std::thread next([&] {
+        Parcel data, reply;
+        data.writeInt32(5);
+        answered = svc->transact(STATUS, data, &reply) == OK && reply.readInt32() == 77;
+    });
+    EXPECT_TRUE(waitUntil([&] { return answered.load(); }, 3000));
+    end.set_value();  // their connections end: a call held back is passed on then
+    for (auto& th : quiet) th.join();
+    next.join();
+    others.reset();
+    small.reset();
     EXPECT_TRUE(BinderEnv::shared().waitForServiceGone("transport.small"));
 }
 
