@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
-#include <future>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
+#include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -106,6 +106,14 @@ protected:
 
     status_t call(uint32_t code, Parcel& data, Parcel* reply, uint32_t flags = 0) {
         return mService->transact(code, data, reply, flags);
+    }
+
+    // A second service, "transport.small", whose pool has `maxThreads` as its
+    // maximum; null when it does not come up.
+    sp<IBinder> startSmallService(const char* maxThreads, std::unique_ptr<ChildProcess>* child) {
+        *child = ChildProcess::startRole("service", {"transport.small", maxThreads});
+        if (!*child || !BinderEnv::shared().waitForService("transport.small")) return nullptr;
+        return defaultServiceManager()->getService(String16("transport.small"));
     }
 
     int32_t callInt(uint32_t code, int32_t arg) {
@@ -627,9 +635,8 @@ LUMO_CHILD_ROLE(quiet_caller) {
 TEST_F(TransportTest, AQuietConnectionsThreadLeavesThePoolItsThreads) {
     // A pool of two threads and one beyond: a process's share is two, and
     // three of its calls can run at once.
-    auto small = ChildProcess::startRole("service", {"transport.small", "0"});
-    ASSERT_TRUE(BinderEnv::shared().waitForService("transport.small"));
-    sp<IBinder> svc = defaultServiceManager()->getService(String16("transport.small"));
+    std::unique_ptr<ChildProcess> small;
+    sp<IBinder> svc = startSmallService("0", &small);
     ASSERT_NE(svc, nullptr);
     auto quiet = ChildProcess::startRole("quiet_caller", {"transport.small"});
     ASSERT_TRUE(BinderEnv::shared().waitForService("transport.quiet.ready"));
@@ -659,9 +666,8 @@ TEST_F(TransportTest, AQuietConnectionsThreadLeavesThePoolItsThreads) {
 // is still passed on.
 TEST_F(TransportTest, ACallHeldBackForItsShareIsServedWhileItsOtherConnectionsAreQuiet) {
     // A process's share is two threads, and two are beyond the shares.
-    auto small = ChildProcess::startRole("service", {"transport.small", "1"});
-    ASSERT_TRUE(BinderEnv::shared().waitForService("transport.small"));
-    sp<IBinder> svc = defaultServiceManager()->getService(String16("transport.small"));
+    std::unique_ptr<ChildProcess> small;
+    sp<IBinder> svc = startSmallService("1", &small);
     ASSERT_NE(svc, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the look-up's wait is over
     std::promise<void> end;
