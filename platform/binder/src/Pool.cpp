@@ -489,7 +489,7 @@ bool Pool::admit(int fd) {
         mAcceptWarned = false;
     }
     timeval tv{0, kStickyMs * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);  // ServerConn::waitLimited
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);  // the limit waitLimited starts with
     // A large reply goes in blocking sends while the peer drains the socket;
     // one that stops taking holds the thread this long before the rest is
     // queued.
