@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <lumo/Log.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "LogCapture.h"
 
 namespace {
@@ -26,6 +31,26 @@ TEST(LogCaptureTest, SeesLinesWhileAliveOnly) {
     lumo::test::LogCapture later;
     lumo::logPrint(ANDROID_LOG_DEBUG, "X", "y");
     EXPECT_EQ(1u, later.lines().size());
+}
+
+// A capture on a thread's stack may go as soon as its sink is replaced: a
+// line being written on another thread must be done with it by then.
+TEST(LogCaptureTest, AReplacedSinkIsDoneWhenTheReplacementReturns) {
+    std::promise<void> entered;
+    std::atomic<bool> left{false};
+    bool once = false;
+    lumo::LogSink previous = lumo::setLogSink([&](int, const std::string&, const std::string&) {
+        if (once) return;
+        once = true;
+        entered.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        left = true;
+    });
+    std::thread writer([] { lumo::logPrint(ANDROID_LOG_WARN, "X", "slow"); });
+    entered.get_future().wait();
+    lumo::setLogSink(std::move(previous));
+    EXPECT_TRUE(left.load());
+    writer.join();
 }
 
 }  // namespace

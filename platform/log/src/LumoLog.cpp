@@ -40,12 +40,11 @@ int logPrint(int prio, const char* tag, const char* fmt, ...) {
         text.assign(buf.data(), static_cast<size_t>(n));
     }
     va_end(ap2);
-    LogSink sink;
     {
+        // Called under the lock, so a sink is never called once setLogSink has replaced it.
         std::lock_guard<std::mutex> g(sinkLock());
-        sink = sinkSlot();
+        if (sinkSlot()) sinkSlot()(prio, tag ? tag : "", text);
     }
-    if (sink) sink(prio, tag ? tag : "", text);
     return __android_log_write(prio, tag, text.c_str());
 }
 

@@ -10,7 +10,9 @@ namespace lumo {
 
 using LogSink = std::function<void(int prio, const std::string& tag, const std::string& text)>;
 
-// Installs `sink` (empty to remove); returns the previous one. Thread-safe.
+// Installs `sink` (empty to remove); returns the previous one. Thread-safe:
+// once it returns, the previous sink is no longer running nor called again.
+// Sinks run one at a time and must not log.
 LogSink setLogSink(LogSink sink);
 
 int logPrint(int prio, const char* tag, const char* fmt, ...)
