@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "CallPath.h"
+
 namespace android {
 namespace transport {
 
@@ -98,6 +100,7 @@ uint8_t* allocBuffer(size_t want, size_t* capacity) {
     return static_cast<uint8_t*>(p);
 }
 
+LUMO_CALL_PATH_LEAF
 void freeBuffer(uint8_t* p, size_t capacity) {
     if (p == nullptr) return;
     Pool* pl = capacity >= kPooledMin ? pool() : nullptr;
@@ -158,6 +161,7 @@ bool ByteBuffer::resize(size_t n) {
     return true;
 }
 
+LUMO_CALL_PATH_LEAF
 void ByteBuffer::reset() {
     freeBuffer(mData, mCapacity);
     mData = nullptr;

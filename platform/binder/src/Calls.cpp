@@ -93,6 +93,7 @@ status_t Calls::roundTrip(const std::string& peer, const FrameHeader& h, const u
     return st;
 }
 
+LUMO_CALL_PATH_LEAF
 int Calls::sendWait() {
     // This thread's own call waits for room on its connection, as on a
     // blocking socket; a pool thread never waits on one peer.

@@ -76,6 +76,7 @@ ChainEntry* chainEntryFor(const std::string& peer) {
 
 }  // namespace
 
+LUMO_CALL_PATH_LEAF
 Link* Dispatch::chainLinkTo(const std::string& peer) {
     ChainEntry* e = chainEntryFor(peer);
     return e != nullptr ? e->link : nullptr;

@@ -72,12 +72,13 @@ Parcel::~Parcel() {
     if (mData != nullptr) releaseData();
 }
 
-const uint8_t* Parcel::data() const { return mData; }
-size_t Parcel::dataSize() const { return mDataSize; }
+LUMO_CALL_PATH_LEAF const uint8_t* Parcel::data() const { return mData; }
+LUMO_CALL_PATH_LEAF size_t Parcel::dataSize() const { return mDataSize; }
 size_t Parcel::dataAvail() const { return mDataPos < mDataSize ? mDataSize - mDataPos : 0; }
 size_t Parcel::dataPosition() const { return mDataPos; }
 size_t Parcel::dataCapacity() const { return mDataCapacity; }
 
+LUMO_CALL_PATH_LEAF
 void Parcel::releaseData() {
     if (!mBorrowed && mData != mInline) transport::freeBuffer(mData, mDataCapacity);
     mBorrowed = false;
@@ -539,7 +540,7 @@ int Parcel::readFileDescriptor() const {
     return readObject(Object::kFd, &o) == NO_ERROR && o != nullptr ? o->fd : -1;
 }
 
-size_t Parcel::objectCount() const { return mObjects.size(); }
+LUMO_CALL_PATH_LEAF size_t Parcel::objectCount() const { return mObjects.size(); }
 
 const Parcel::Object& Parcel::objectAt(size_t index) const { return mObjects.at(index); }
 

@@ -156,7 +156,7 @@ void setDelivering(bool on) {
 }
 }  // namespace
 
-bool Pool::onPoolThread() { return tIsPoolThread; }
+LUMO_CALL_PATH_LEAF bool Pool::onPoolThread() { return tIsPoolThread; }
 
 Pool::Pool(Runtime& rt) : mRt(rt) {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
