@@ -129,7 +129,7 @@ private:
                     if (it != mChannels.end()) ch = it->second.lock();
                 }
                 if (ch == nullptr) continue;
-                std::lock_guard<std::mutex> l(ch->mLock);
+                std::lock_guard<FutexLock> l(ch->mLock);
                 ch->mArmed = false;
                 if (ch->mFailed) {
                     leave(ch.get());
@@ -207,7 +207,7 @@ void Channel::clearLocked() {
 }
 
 void Channel::fail() {
-    std::lock_guard<std::mutex> l(mLock);
+    std::lock_guard<FutexLock> l(mLock);
     clearLocked();
     mFailed = true;
 }
@@ -216,7 +216,7 @@ LUMO_CALL_PATH
 bool Channel::failed() { return mFailed.load(std::memory_order_acquire); }
 
 size_t Channel::queuedBytes() {
-    std::lock_guard<std::mutex> l(mLock);
+    std::lock_guard<FutexLock> l(mLock);
     return mQueuedBytes;
 }
 
@@ -230,7 +230,7 @@ Channel::Result Channel::post(const std::shared_ptr<Channel>& ch, const FrameHea
         if (lead == nullptr) return postPlain(ch, h, data, waitMs);
     }
     Channel& c = *ch;
-    std::unique_lock<std::mutex> l(c.mLock);
+    std::unique_lock<FutexLock> l(c.mLock);
     size_t sent = 0;
     // A small frame with objects, nothing queued or leading, taken whole at once.
     if (lead == nullptr && c.mQueue.empty() && !c.mFailed &&
@@ -255,7 +255,7 @@ Channel::Result Channel::postPlain(const std::shared_ptr<Channel>& ch, const Fra
     static_assert(kBlockBodyMin >= kDrainAtLeast, "a body for the block is never sent at once");
     if (h.dataLen >= kBlockBodyMin) return postBlock(ch, h, data, waitMs, nullptr);
     Channel& c = *ch;
-    std::unique_lock<std::mutex> l(c.mLock);
+    std::unique_lock<FutexLock> l(c.mLock);
     size_t sent = 0;
     // The usual frame: small, nothing queued, taken whole at once.
     if (c.mQueue.empty() && !c.mFailed && h.dataLen < kDrainAtLeast) {
@@ -279,7 +279,7 @@ Channel::Result Channel::postBlock(const std::shared_ptr<Channel>& ch, const Fra
     static const std::vector<uint8_t> kNoRecords;
     static const std::vector<int> kNoFds;
     Channel& c = *ch;
-    std::unique_lock<std::mutex> l(c.mLock);
+    std::unique_lock<FutexLock> l(c.mLock);
     uint8_t* body = c.mFailed ? nullptr : c.mBlock.claim(h.dataLen);
     if (body == nullptr) return postRest(ch, l, h, data, kNoRecords, kNoFds, waitMs, lead, 0);
     memcpy(body, data, h.dataLen);
@@ -300,7 +300,7 @@ Channel::Result Channel::postBlock(const std::shared_ptr<Channel>& ch, const Fra
 
 // Out of line, so that the usual frame's path above stays short.
 Channel::Result Channel::postRest(const std::shared_ptr<Channel>& ch,
-                                  std::unique_lock<std::mutex>& l, const FrameHeader& h,
+                                  std::unique_lock<FutexLock>& l, const FrameHeader& h,
                                   const uint8_t* data, const std::vector<uint8_t>& records,
                                   const std::vector<int>& fds, int waitMs,
                                   const std::vector<uint8_t>* lead, size_t sent) {

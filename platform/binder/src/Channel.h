@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Frame.h"
+#include "FutexLock.h"
 
 namespace android {
 namespace transport {
@@ -84,7 +85,7 @@ private:
                                                       int waitMs, const std::vector<uint8_t>* lead);
     // post() past its first send: `sent` bytes of the frame went out.
     __attribute__((noinline)) static Result postRest(
-        const std::shared_ptr<Channel>& ch, std::unique_lock<std::mutex>& l,
+        const std::shared_ptr<Channel>& ch, std::unique_lock<FutexLock>& l,
         const FrameHeader& h, const uint8_t* data, const std::vector<uint8_t>& records,
         const std::vector<int>& fds, int waitMs, const std::vector<uint8_t>* lead, size_t sent);
     struct Chunk {
@@ -104,14 +105,14 @@ private:
     std::atomic<bool> mFailed{false};  // written under mLock
     bool mArmed = false;  // registered with the writer for one wake-up
     bool mInSet = false;  // in the writer's epoll set (armed or not)
-    std::mutex mLock;
+    FutexLock mLock;
     std::deque<Chunk> mQueue;
     const unsigned mForks;
     size_t mQueuedBytes = 0;
     size_t mQueuedFds = 0;
     uint64_t mId = 0;
     QueueAccount* mAccount = nullptr;
-    std::condition_variable mRoom;  // the queue shrank or the channel failed
+    std::condition_variable_any mRoom;  // the queue shrank or the channel failed
     OwnBlock mBlock;  // large bodies to the peer, under mLock
 };
 
