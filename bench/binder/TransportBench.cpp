@@ -333,8 +333,8 @@ private:
 // shareCpu: the server runs on the client's CPU. Unmapping the block flushes
 // it from the TLBs of the CPUs this process runs on, which is slow: on a CPU
 // of its own the server unmaps after answering, while the client takes the
-// answer (the layer lets the block go after its reply too); on the client's
-// CPU it unmaps first, a switch fewer. Each is the cheaper order where it runs.
+// answer; on the client's CPU it unmaps first, a switch fewer. Each is the
+// cheaper order where it runs (and the layer's server takes the same ones).
 void serveRaw(int fd, bool shareCpu) {
     RawReader reader(fd);
     PageBuffer out;
@@ -363,7 +363,8 @@ void serveRaw(int fd, bool shareCpu) {
             uint32_t size = 0;
             if (m.fd < 0 || m.h.len != sizeof size) break;
             memcpy(&size, m.body, sizeof size);
-            void* p = mmap(nullptr, size, PROT_READ, MAP_SHARED, m.fd, 0);
+            // Writable, as the receiver of a heap without READ_ONLY maps it.
+            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, m.fd, 0);
             close(m.fd);
             if (p == MAP_FAILED) break;
             s = sum(static_cast<const uint8_t*>(p), size);

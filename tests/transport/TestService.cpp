@@ -1,5 +1,6 @@
 #include "TestService.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -187,6 +188,11 @@ protected:
                 reply->readInt32();
                 return OK;
             }
+            case FD_BACK: {
+                int fd = data.readFileDescriptor();
+                if (fd < 0) return BAD_VALUE;
+                return reply->writeFileDescriptor(fd);
+            }
             case READ_FD: {
                 int fd = data.readFileDescriptor();
                 if (fd < 0) return BAD_VALUE;
@@ -316,6 +322,13 @@ LUMO_CHILD_ROLE(service) {
     using namespace transporttest;
     const char* name = argc > 1 ? argv[1] : kServiceName;
     if (argc > 2) ProcessState::self()->setThreadPoolMaxThreadCount(size_t(atoi(argv[2])));
+    if (argc > 3) {
+        // Confined to that CPU, with every thread it makes.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(atoi(argv[3]), &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) return 3;
+    }
     if (defaultServiceManager()->addService(String16(name), new Service) != OK) return 2;
     ProcessState::self()->startThreadPool();
     IPCThreadState::self()->joinThreadPool();

@@ -49,6 +49,7 @@ enum Code : uint32_t {
     PATTERN_IN_ORDER,  // int32 i, then patternByte(i, k) up to the parcel's end (sent one-way):
                        // counts i in order (IN_ORDER) when it is the next and every byte is so
     DROP_APART,     // releases what KEEP held on a thread of its own, serving no call
+    FD_BACK,        // fd: replies it, named by the reply without a copy
 };
 
 // Byte k of pattern `seed`: patterns of different seeds differ in most bytes.

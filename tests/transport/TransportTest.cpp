@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1110,6 +1112,87 @@ TEST_F(TransportTest, ABlockLetGoThereGivesBackItsHeapToo) {
         EXPECT_TRUE(waitUntil([&] { return blockGone.load() && heapGone.load(); })) << r.name;
         EXPECT_TRUE(waitUntil([&] { return mappingsOf(mChild->pid(), "given-back") == 0; }))
             << r.name;
+    }
+}
+
+// A service confined to one CPU (as on a single-core device) lets a call's
+// request go before it answers: nothing would overlap that with the caller's
+// work there.
+class OneCpuTest : public TransportTest {
+protected:
+    void SetUp() override {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+        int cpu = 0;
+        while (!CPU_ISSET(cpu, &set)) ++cpu;
+        mChild = ChildProcess::startRole("service", {kOneCpuName, "4", std::to_string(cpu)});
+        ASSERT_TRUE(mChild);
+        ASSERT_TRUE(BinderEnv::shared().waitForService(kOneCpuName));
+        mService = defaultServiceManager()->getService(String16(kOneCpuName));
+        ASSERT_NE(mService, nullptr);
+    }
+    void TearDown() override {
+        mService.clear();
+        mChild.reset();
+        BinderEnv::shared().waitForServiceGone(kOneCpuName);
+    }
+    static constexpr const char* kOneCpuName = "transport.onecpu";
+};
+
+// What the request held comes back ahead of the reply, in the same write:
+// once the call returns, nothing of ours is held there, and a block's heap
+// is unmapped there already.
+TEST_F(OneCpuTest, WhatTheRequestHeldComesBackAheadOfTheReply) {
+    constexpr int kCalls = 4;
+    std::vector<Marked::Seen> seen(kCalls);
+    for (int i = 0; i < kCalls; ++i) {
+        {
+            sp<IBinder> cb = new Marked(&seen[i]);
+            Parcel data, reply;
+            data.writeStrongBinder(cb);
+            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
+            ASSERT_EQ(reply.readInt32(), 0);
+        }
+        EXPECT_TRUE(seen[i].gone) << "binder, call " << i;
+
+        std::atomic<bool> heapGone{false}, blockGone{false};
+        {
+            sp<NotedHeap> heap = new NotedHeap(2 * 4096, "one-cpu", &heapGone);
+            sp<NotedBlock> block = new NotedBlock(heap, 4096 + 40, 24, &blockGone);
+            auto* p = static_cast<uint8_t*>(block->unsecurePointer());
+            p[0] = uint8_t(10 + i);
+            Parcel data, reply;
+            data.writeStrongBinder(IInterface::asBinder(block));
+            ASSERT_EQ(call(SHM_TOUCH, data, &reply), OK);
+            EXPECT_EQ(reply.readInt32(), 24);
+            EXPECT_EQ(reply.readInt32(), 4096 + 40);
+            EXPECT_EQ(p[0], uint8_t(11 + i));  // written there before it went
+            EXPECT_EQ(mappingsOf(mChild->pid(), "one-cpu"), 0) << "call " << i;
+        }
+        EXPECT_TRUE(blockGone && heapGone) << "block, call " << i;
+    }
+    // Whatever failed above, nothing points into `seen` once it goes.
+    for (int i = 0; i < kCalls; ++i) ASSERT_TRUE(waitUntil([&] { return seen[i].gone.load(); }));
+}
+
+// A descriptor of the request that the reply names (not a copy of it) is
+// still open when the reply goes: a request with descriptors waits.
+TEST_F(OneCpuTest, ADescriptorOfTheRequestNamedByTheReplyReachesTheCaller) {
+    for (int i = 0; i < 3; ++i) {
+        int fd = memfd_create("fd-back", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct stat sent;
+        ASSERT_EQ(fstat(fd, &sent), 0);
+        Parcel data, reply;
+        data.writeFileDescriptor(fd, true);
+        ASSERT_EQ(call(FD_BACK, data, &reply), OK) << "call " << i;
+        int back = reply.readFileDescriptor();
+        ASSERT_GE(back, 0);
+        struct stat got;
+        ASSERT_EQ(fstat(back, &got), 0);
+        EXPECT_EQ(got.st_ino, sent.st_ino) << "call " << i;
+        EXPECT_EQ(got.st_dev, sent.st_dev) << "call " << i;
     }
 }
 

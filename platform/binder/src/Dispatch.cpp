@@ -9,6 +9,7 @@
 #include "CallPath.h"
 #include "ObjectTable.h"
 #include "PendingReply.h"
+#include "Pool.h"
 #include "Runtime.h"
 #include "Session.h"
 
@@ -65,6 +66,12 @@ void appendRelease(std::vector<uint8_t>* to, uint64_t id, uint32_t count) {
     h.code = count;
     const auto* bytes = reinterpret_cast<const uint8_t*>(&h);
     to->insert(to->end(), bytes, bytes + sizeof h);
+}
+
+bool holdsDescriptors(const Parcel& p) {
+    for (size_t i = 0; i < p.objectCount(); ++i)
+        if (p.objectAt(i).kind == Parcel::Object::kFd) return true;
+    return false;
 }
 
 ChainEntry* chainEntryFor(const std::string& peer) {
@@ -300,6 +307,11 @@ bool Dispatch::serveWith(Link& l, Frame& f, IBinder* target, bool pool, Parcel& 
         status_t result = target->transact(h.code, data, &reply, h.flags);
         ts->mCallingPid = savedPid;
         ts->mCallingUid = savedUid;
+        // On one CPU nothing overlaps letting the request go (a heap's
+        // unmap, say) with the caller's work: it goes now, while warm, and
+        // its releases ride on this reply. Not when it holds descriptors:
+        // the reply may name one of them.
+        if (pool && Pool::onOneCpu() && !holdsDescriptors(data)) data.freeData();
         // Releases of the peer's objects dropped meanwhile, and those left
         // from its last call, go ahead of the reply in the same write.
         // (Usually only the latter: sent from where they wait, whose room is

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -157,6 +158,23 @@ void setDelivering(bool on) {
 }  // namespace
 
 LUMO_CALL_PATH_LEAF bool Pool::onPoolThread() { return tIsPoolThread; }
+
+namespace {
+thread_local bool tOneCpu = false;
+thread_local uint32_t tCpusLookedAt = 0;  // connections taken since
+constexpr uint32_t kLookAtCpusEvery = 64;
+
+// Whether this thread may run on one CPU only, looked at on its first
+// connection and on every kLookAtCpusEvery-th after: one system call.
+void lookAtCpus() {
+    if (tCpusLookedAt++ % kLookAtCpusEvery != 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    tOneCpu = sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1;
+}
+}  // namespace
+
+LUMO_CALL_PATH_LEAF bool Pool::onOneCpu() { return tOneCpu; }
 
 Pool::Pool(Runtime& rt) : mRt(rt) {
     mEpoll = epoll_create1(EPOLL_CLOEXEC);
@@ -725,6 +743,7 @@ void Pool::limitWait(ServerConn* c, bool limited) {
 
 LUMO_CALL_PATH
 void Pool::serve(ServerConn* c) {
+    lookAtCpus();
     bool inSet = true;  // c is in the epoll set (disarmed)
     // Reused for each frame; one with buffers of its own is reset after use.
     Frame f;

@@ -70,6 +70,9 @@ public:
     void setMaxThreads(size_t n);
     size_t maxThreads() const;
     static bool onPoolThread();
+    // Whether this pool thread may run on one CPU only (looked at as it
+    // takes connections, now and then).
+    static bool onOneCpu();
 
     void addListener(int fd);
     // s's watch connection, read by the pool; closeWatch may be called by
