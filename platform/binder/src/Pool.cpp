@@ -164,13 +164,17 @@ thread_local bool tOneCpu = false;
 thread_local uint32_t tCpusLookedAt = 0;  // connections taken since
 constexpr uint32_t kLookAtCpusEvery = 64;
 
-// Whether this thread may run on one CPU only, looked at on its first
-// connection and on every kLookAtCpusEvery-th after: one system call.
-void lookAtCpus() {
-    if (tCpusLookedAt++ % kLookAtCpusEvery != 0) return;
+// Whether this thread may run on one CPU only: one system call, out of the
+// way of the calls.
+__attribute__((noinline, cold)) void lookAtCpusNow() {
     cpu_set_t set;
     CPU_ZERO(&set);
     tOneCpu = sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1;
+}
+
+// On a thread's first connection and on every kLookAtCpusEvery-th after.
+void lookAtCpus() {
+    if (tCpusLookedAt++ % kLookAtCpusEvery == 0) lookAtCpusNow();
 }
 }  // namespace
 
