@@ -798,6 +798,15 @@ private:
     Seen* mSeen;
 };
 
+// Hands the service a new Marked object, which it lets go at once.
+void handDropped(const sp<IBinder>& service, Marked::Seen* seen) {
+    sp<IBinder> cb = new Marked(seen);
+    Parcel data, reply;
+    data.writeStrongBinder(cb);
+    ASSERT_EQ(service->transact(IS_OPS, data, &reply), OK);
+    ASSERT_EQ(reply.readInt32(), 0);
+}
+
 // What the service lets go of once it answered a call comes back with its
 // next reply, taken by the calling thread, and through the pool when no call
 // follows.
@@ -806,13 +815,8 @@ TEST_F(TransportTest, ObjectsTheServiceDropsAreReleasedWithItsNextReply) {
     std::vector<Marked::Seen> seen(kCalls);
     int withReply = 0;
     for (int i = 0; i < kCalls; ++i) {
-        {
-            sp<IBinder> cb = new Marked(&seen[i]);
-            Parcel data, reply;
-            data.writeStrongBinder(cb);
-            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
-            ASSERT_EQ(reply.readInt32(), 0);
-        }
+        handDropped(mService, &seen[i]);
+        if (HasFatalFailure()) return;
         if (i > 0 && seen[i - 1].gone && pthread_equal(seen[i - 1].by, pthread_self())) ++withReply;
     }
     for (int i = 0; i < kCalls; ++i)
@@ -1146,34 +1150,29 @@ protected:
 TEST_F(OneCpuTest, WhatTheRequestHeldComesBackAheadOfTheReply) {
     constexpr int kCalls = 4;
     std::vector<Marked::Seen> seen(kCalls);
+    std::atomic<bool> heapGone[kCalls] = {}, blockGone[kCalls] = {};
     for (int i = 0; i < kCalls; ++i) {
-        {
-            sp<IBinder> cb = new Marked(&seen[i]);
-            Parcel data, reply;
-            data.writeStrongBinder(cb);
-            ASSERT_EQ(call(IS_OPS, data, &reply), OK);
-            ASSERT_EQ(reply.readInt32(), 0);
-        }
+        handDropped(mService, &seen[i]);
         EXPECT_TRUE(seen[i].gone) << "binder, call " << i;
 
-        std::atomic<bool> heapGone{false}, blockGone{false};
         {
-            sp<NotedHeap> heap = new NotedHeap(2 * 4096, "one-cpu", &heapGone);
-            sp<NotedBlock> block = new NotedBlock(heap, 4096 + 40, 24, &blockGone);
+            sp<NotedHeap> heap = new NotedHeap(2 * 4096, "one-cpu", &heapGone[i]);
+            sp<NotedBlock> block = new NotedBlock(heap, 4096 + 40, 24, &blockGone[i]);
             auto* p = static_cast<uint8_t*>(block->unsecurePointer());
             p[0] = uint8_t(10 + i);
             Parcel data, reply;
             data.writeStrongBinder(IInterface::asBinder(block));
-            ASSERT_EQ(call(SHM_TOUCH, data, &reply), OK);
+            EXPECT_EQ(call(SHM_TOUCH, data, &reply), OK);
             EXPECT_EQ(reply.readInt32(), 24);
             EXPECT_EQ(reply.readInt32(), 4096 + 40);
             EXPECT_EQ(p[0], uint8_t(11 + i));  // written there before it went
             EXPECT_EQ(mappingsOf(mChild->pid(), "one-cpu"), 0) << "call " << i;
         }
-        EXPECT_TRUE(blockGone && heapGone) << "block, call " << i;
+        EXPECT_TRUE(blockGone[i] && heapGone[i]) << "block, call " << i;
     }
-    // Whatever failed above, nothing points into `seen` once it goes.
-    for (int i = 0; i < kCalls; ++i) ASSERT_TRUE(waitUntil([&] { return seen[i].gone.load(); }));
+    // Whatever failed above, nothing points into the marks once they go.
+    for (int i = 0; i < kCalls; ++i)
+        ASSERT_TRUE(waitUntil([&] { return seen[i].gone && blockGone[i] && heapGone[i]; }));
 }
 
 // A descriptor of the request that the reply names (not a copy of it) is
