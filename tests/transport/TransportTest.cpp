@@ -1285,6 +1285,12 @@ TEST_F(TransportTest, ForkedChildIsAPeerOfItsOwn) {
     if (lumo::test::underEmulator())
         GTEST_SKIP() << "qemu-user: a child forked from a process whose threads are running "
                         "trips the emulator (its translator state is not fork-safe)";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer: a child forked from a process whose threads are running "
+                    "keeps their thread ids, and refuses a thread of its own that gets one of "
+                    "their stacks (\"dup thread with used id\"); it checks nothing in such a "
+                    "child anyway";
+#endif
     // The parent has used the layer: endpoint, pool, connections.
     EXPECT_EQ(callInt(STATUS, 0), 77);
     pid_t pid = fork();
